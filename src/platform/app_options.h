@@ -1,0 +1,28 @@
+#pragma once
+// Command-line options of the game binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+struct AppOptions {
+  bool headless = false;
+  double seconds = -1;  // headless: game time to run; < 0 runs until quit
+  double step = 1.0 / 60.0;
+  std::string scene;  // empty: build index 0
+  std::optional<uint64_t> seed;
+  std::string dataDir;
+  std::string logFile;
+  std::string script;
+  float windowScale = 0;  // 0: fit the desktop
+  bool help = false;
+};
+
+// nullopt and a message in `error` when the options are malformed.
+std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::string& error);
+const char* usageText();
+// $XDG_DATA_HOME/pomplet, else ~/.local/share/pomplet.
+std::string defaultDataDir();
+
+}  // namespace plat

@@ -1,0 +1,212 @@
+#pragma once
+// How scene-file values become field values. Codec<T>::decode throws
+// ValueError with a message for the error line when the value does not fit.
+#include <cstdint>
+#include <memory>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/math.h"
+#include "platform/value.h"
+
+namespace plat {
+
+class Engine;
+class Object;
+class Component;
+struct TypeInfo;
+
+// What a field decoder may ask of the scene being built.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual Engine& engine() = 0;
+  // The object at a path ("Canvas/Grid/Item 3") of the scene being built,
+  // or nullptr when there is none.
+  virtual Object* resolveObject(std::string_view path) = 0;
+};
+
+const std::vector<std::unique_ptr<Component>>& componentsOf(const Object* obj);
+const std::string& typeNameOf(const Component* c);
+bool isDestroyed(const Component* c);
+
+template <class T, class Enable = void>
+struct Codec;
+
+template <>
+struct Codec<bool> {
+  static void decode(const Value& v, bool& out, LoadContext&) {
+    if (v.kind != Value::Kind::Bool) throw ValueError("expected true or false, got " + v.describe());
+    out = v.b;
+  }
+};
+
+template <>
+struct Codec<int> {
+  static void decode(const Value& v, int& out, LoadContext&) {
+    if (v.kind != Value::Kind::Int) throw ValueError("expected a whole number, got " + v.describe());
+    if (v.i < std::numeric_limits<int>::min() || v.i > std::numeric_limits<int>::max())
+      throw ValueError("number out of range for a 32-bit integer");
+    out = static_cast<int>(v.i);
+  }
+};
+
+template <class F>
+struct Codec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
+  static void decode(const Value& v, F& out, LoadContext&) {
+    if (!v.isNumber()) throw ValueError("expected a number, got " + v.describe());
+    out = static_cast<F>(v.number());
+  }
+};
+
+template <>
+struct Codec<std::string> {
+  static void decode(const Value& v, std::string& out, LoadContext&) {
+    if (v.kind != Value::Kind::String) throw ValueError("expected a text, got " + v.describe());
+    out = v.s;
+  }
+};
+
+void decodeVector(const Value& v, float* out, size_t minCount, size_t maxCount);
+
+template <>
+struct Codec<Vec2> {
+  static void decode(const Value& v, Vec2& out, LoadContext&) { decodeVector(v, &out.x, 2, 2); }
+};
+template <>
+struct Codec<Vec3> {
+  static void decode(const Value& v, Vec3& out, LoadContext&) { decodeVector(v, &out.x, 2, 3); }
+};
+template <>
+struct Codec<Color> {
+  // (r, g, b[, a]) from 0 to 1, or "#rrggbb" / "#rrggbbaa".
+  static void decode(const Value& v, Color& out, LoadContext&);
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+  static void decode(const Value& v, std::vector<T>& out, LoadContext& ctx) {
+    if (v.kind != Value::Kind::Array) throw ValueError("expected a list [...], got " + v.describe());
+    std::vector<T> result(v.items.size());
+    for (size_t i = 0; i < v.items.size(); ++i) {
+      try {
+        Codec<T>::decode(v.items[i], result[i], ctx);
+      } catch (const ValueError& e) {
+        throw ValueError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    out = std::move(result);
+  }
+};
+
+// node("path"), or null for no object.
+Object* decodeObjectPath(const Value& v, LoadContext& ctx);
+
+template <>
+struct Codec<Ref<Object>> {
+  static void decode(const Value& v, Ref<Object>& out, LoadContext& ctx);
+};
+
+// A component reference: comp("path", "Type"), or node("path") for the first
+// component of the field's type on that object, or null.
+struct ComponentPath {
+  Object* object = nullptr;
+  std::string path;
+  std::string typeName;  // empty: any component of the field's type
+};
+ComponentPath decodeComponentPath(const Value& v, LoadContext& ctx);
+
+template <class C>
+struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static void decode(const Value& v, Ref<C>& out, LoadContext& ctx) {
+    ComponentPath cp = decodeComponentPath(v, ctx);
+    if (!cp.object) {
+      out = nullptr;
+      return;
+    }
+    for (const auto& c : componentsOf(cp.object)) {
+      if (isDestroyed(c.get()) || (!cp.typeName.empty() && typeNameOf(c.get()) != cp.typeName)) continue;
+      if (C* typed = dynamic_cast<C*>(c.get())) {
+        out = typed;
+        return;
+      }
+    }
+    throw ValueError("\"" + cp.path + "\" has no " + (cp.typeName.empty() ? C::staticType().name : cp.typeName) +
+                     " usable as " + C::staticType().name);
+  }
+};
+
+// Plain records describe their fields once:
+//   template <> struct RecordDescription<Sound> {
+//     template <class B> static void describe(B& b) { b.field("name", &Sound::name); ... }
+//   };
+template <class R>
+struct RecordDescription;
+
+template <class R>
+class ValueRecordReader {
+ public:
+  ValueRecordReader(R& out, const std::string& key, const Value& v, LoadContext& ctx)
+      : out_(out), key_(key), v_(v), ctx_(ctx) {}
+  template <class M>
+  ValueRecordReader& field(const char* name, M R::*member) {
+    if (key_ == name) {
+      found_ = true;
+      Codec<M>::decode(v_, out_.*member, ctx_);
+    }
+    return *this;
+  }
+  bool found() const { return found_; }
+
+ private:
+  R& out_;
+  const std::string& key_;
+  const Value& v_;
+  LoadContext& ctx_;
+  bool found_ = false;
+};
+
+template <class R>
+struct Codec<R, std::void_t<decltype(sizeof(RecordDescription<R>))>> {
+  static void decode(const Value& v, R& out, LoadContext& ctx) {
+    if (v.kind != Value::Kind::Record) throw ValueError("expected a record {...}, got " + v.describe());
+    R result{};
+    for (const auto& [key, val] : v.fields) {
+      ValueRecordReader<R> reader(result, key, val, ctx);
+      try {
+        RecordDescription<R>::describe(reader);
+      } catch (const ValueError& e) {
+        throw ValueError(key + ": " + e.what());
+      }
+      if (!reader.found()) throw ValueError("unknown field " + key);
+    }
+    out = std::move(result);
+  }
+};
+
+// Enumerations list their names once:
+//   template <> struct EnumNames<Account> { static constexpr const char* names[] = {"None", "Test"}; };
+template <class E>
+struct EnumNames;
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static void decode(const Value& v, E& out, LoadContext&) {
+    if (v.kind != Value::Kind::String) throw ValueError("expected the name of a choice, got " + v.describe());
+    int i = 0;
+    for (const char* n : EnumNames<E>::names) {
+      if (v.s == n) {
+        out = static_cast<E>(i);
+        return;
+      }
+      ++i;
+    }
+    throw ValueError("unknown choice \"" + v.s + "\"");
+  }
+};
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+#include "platform/component.h"
+
+#include "platform/engine.h"
+#include "platform/object.h"
+
+namespace plat {
+
+Component::~Component() {
+  if (object_) object_->engine().unregisterComponent(this);
+}
+
+Engine& Component::engine() const { return object_->engine(); }
+
+std::string Component::describe() const {
+  return (object_ ? object_->path() : std::string("?")) + " (" + type().name + ")";
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed() && object_ && object_->activeInHierarchy() && object_->inScene();
+}
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on || destroyed()) return;
+  enabled_ = on;
+  if (!object_ || !object_->inScene() || !object_->activeInHierarchy() || !awoken_) return;
+  if (on && !enabledCalled_) {
+    enabledCalled_ = true;
+    engine().guard(this, "onEnable", [this] { onEnable(); });
+  } else if (!on && enabledCalled_) {
+    enabledCalled_ = false;
+    engine().guard(this, "onDisable", [this] { onDisable(); });
+  }
+}
+
+void Component::startRoutine(std::string_view name, const Arg& arg) {
+  const RoutineInfo* info = type().routine(name);
+  if (!info) {
+    log::error(describe() + ": no routine named " + std::string(name));
+    return;
+  }
+  std::optional<Routine> r;
+  engine().guard(this, "starting a routine", [&] { r = info->make(*this, arg); });
+  if (r) engine().startRoutine(this, std::string(name), std::move(*r));
+}
+
+void Component::startRoutine(Routine routine) { engine().startRoutine(this, {}, std::move(routine)); }
+void Component::stopRoutines(std::string_view name) { engine().stopRoutines(this, name); }
+void Component::stopAllRoutines() { engine().stopAllRoutines(this); }
+
+void Component::invoke(std::string_view method, double delay) {
+  engine().addDelayed(this, std::string(method), delay, 0);
+}
+void Component::invokeRepeating(std::string_view method, double delay, double interval) {
+  engine().addDelayed(this, std::string(method), delay, interval > 0 ? interval : 0.0001);
+}
+void Component::cancelInvoke(std::string_view method) { engine().cancelDelayed(this, method); }
+bool Component::isInvoking(std::string_view method) const { return engine().isInvoking(this, method); }
+
+}  // namespace plat

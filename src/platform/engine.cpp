@@ -1,0 +1,428 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/scene_builder.h"
+#include "platform/scene_file.h"
+
+namespace plat {
+
+namespace {
+// Waits end in the first frame whose clock reaches them; the slack absorbs
+// the rounding of adding up fixed steps.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+struct Engine::RoutineSlot {
+  Component* owner;
+  std::weak_ptr<Liveness> token;
+  std::string name;  // empty when started by reference
+  Routine routine;
+  double resumeAt = 0;
+  uint64_t notBefore = 0;
+  bool finished = false;
+};
+
+struct Engine::DelayedCall {
+  Component* owner;
+  std::weak_ptr<Liveness> token;
+  std::string method;
+  double due = 0;
+  double interval = 0;  // 0: once
+  bool cancelled = false;
+};
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) { readBuildList(); }
+
+Engine::~Engine() {
+  for (auto& root : roots_) {
+    if (root->destroyed()) continue;
+    if (root->activeInHierarchy()) root->propagateActive(false);
+    root->markDestroyedTree();
+  }
+  routines_.clear();
+  delayed_.clear();
+  roots_.clear();
+  serviceOrder_.clear();
+  services_.clear();
+}
+
+void Engine::readBuildList() {
+  std::ifstream in(config_.scenesDir / "build_list.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    buildList_.push_back(line);
+  }
+}
+
+void Engine::frame(double dt) {
+  ++frame_;
+  deltaTime_ = dt;
+  time_ += dt;
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeUpdate();
+
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    guard(c, "start", [c] { c->start(); });
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+    guard(c, "update", [c] { c->update(); });
+  }
+  runRoutines();
+  runDelayed();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->afterUpdate();
+  flushDestroyed();
+  if (hasPendingScene_) {
+    hasPendingScene_ = false;
+    loadSceneNow(pendingScene_);
+  }
+}
+
+Object& Engine::createObject(std::string name, Object* parent) {
+  auto obj = std::make_unique<Object>(*this, std::move(name));
+  Object& ref = *obj;
+  if (parent) {
+    obj->parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    obj->live_ = true;
+    roots_.push_back(std::move(obj));
+  }
+  return ref;
+}
+
+void Engine::destroy(Object* obj) {
+  if (!obj || obj->destroyed()) return;
+  if (obj->activeInHierarchy() && obj->inScene()) obj->propagateActive(false);
+  obj->markDestroyedTree();
+  destroyQueue_.push_back(obj);
+}
+
+void Engine::destroy(Component* c) {
+  if (!c || c->destroyed()) return;
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    guard(c, "onDisable", [c] { c->onDisable(); });
+  }
+  componentDeactivated(c);
+  c->markDestroyed();
+  Object& owner = c->object();
+  auto& list = owner.components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == c) {
+      if (c->awoken_) guard(c, "onDestroy", [c] { c->onDestroy(); });
+      // Freed at the end of the frame so the caller's stack stays valid.
+      pendingComponents_.push_back(std::move(*it));
+      list.erase(it);
+      break;
+    }
+}
+
+void Engine::finishDestroy(Object* obj) {
+  for (auto& c : obj->components_)
+    if (c->awoken_) guard(c.get(), "onDestroy", [&c] { c->onDestroy(); });
+  for (auto& ch : obj->children_) finishDestroy(ch.get());
+}
+
+void Engine::flushDestroyed() {
+  pendingComponents_.clear();
+  // A queued object may sit inside another queued one: free from the leaves up
+  // by checking liveness tokens before touching each entry.
+  std::vector<std::pair<std::weak_ptr<Liveness>, Object*>> queue;
+  for (Object* o : destroyQueue_) queue.emplace_back(o->token(), o);
+  destroyQueue_.clear();
+  for (auto& [token, obj] : queue) {
+    if (token.expired()) continue;
+    finishDestroy(obj);
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [obj = obj](const auto& p) { return p.get() == obj; });
+    if (it != list.end()) list.erase(it);
+  }
+  // Close the gaps left by destroyed components.
+  if (std::count(components_.begin(), components_.end(), nullptr) > 0) {
+    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  }
+}
+
+Object* Engine::find(std::string_view name) const {
+  std::vector<const Object*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    if (o->destroyed() || !o->active_) continue;
+    if (o->name_ == name) return const_cast<Object*>(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  return nullptr;
+}
+
+Object& Engine::require(std::string_view name) const {
+  if (Object* o = find(name)) return *o;
+  throw MissingObjectError("no active object named \"" + std::string(name) + "\"");
+}
+
+Object* Engine::findByPath(std::string_view path) const {
+  Object* cur = nullptr;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (!cur) {
+      for (const auto& r : roots_)
+        if (r->name_ == part && !r->destroyed()) {
+          cur = r.get();
+          break;
+        }
+    } else {
+      cur = cur->findChild(part);
+    }
+    if (!cur) return nullptr;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return cur;
+}
+
+Object* Engine::instantiate(std::string_view templateName, Object* parent) {
+  if (!currentDesc_) throw MissingObjectError("no scene is loaded to copy templates from");
+  std::unique_ptr<Object> copy;
+  try {
+    copy = SceneBuilder(*this, *currentDesc_).buildTemplate(std::string(templateName));
+  } catch (const SceneError& e) {
+    throw MissingObjectError(e.what());
+  }
+  Object* raw = copy.get();
+  if (parent) {
+    raw->parent_ = parent;
+    parent->children_.push_back(std::move(copy));
+  } else {
+    raw->live_ = true;
+    roots_.push_back(std::move(copy));
+  }
+  std::vector<Object*> stack{raw};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (auto& c : o->components_) registerComponent(c.get());
+    for (auto& ch : o->children_) stack.push_back(ch.get());
+  }
+  if (raw->inScene() && raw->activeInHierarchy()) raw->propagateActive(true);
+  return raw;
+}
+
+void Engine::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= sceneCount()) {
+    log::error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+    return;
+  }
+  loadScene(buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+void Engine::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  hasPendingScene_ = true;
+}
+
+int Engine::activeSceneIndex() const {
+  auto it = std::find(buildList_.begin(), buildList_.end(), sceneName_);
+  return it == buildList_.end() ? -1 : static_cast<int>(it - buildList_.begin());
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  const std::filesystem::path file = config_.scenesDir / (std::string(name) + ".scene");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::error("Scene \"" + std::string(name) + "\" could not be loaded: cannot read " + file.string());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return loadSceneFromText(ss.str(), file.string(), std::string(name));
+}
+
+bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLabel, const std::string& sceneName) {
+  auto desc = std::make_unique<SceneDesc>();
+  std::vector<std::unique_ptr<Object>> built;
+  try {
+    *desc = parseScene(text, fileLabel);
+    built = SceneBuilder(*this, *desc).buildScene();
+  } catch (const SceneError& e) {
+    log::error(std::string("Scene refused: ") + e.what());
+    return false;
+  }
+
+  for (Service* s : serviceOrder_) s->sceneUnloading();
+  for (auto& root : roots_)
+    if (!root->survivor_) destroy(root.get());
+  flushDestroyed();
+
+  currentDesc_ = std::move(desc);
+  sceneName_ = sceneName;
+  std::vector<Object*> fresh;
+  for (auto& r : built) {
+    r->live_ = true;
+    fresh.push_back(r.get());
+    roots_.push_back(std::move(r));
+  }
+  for (Object* root : fresh) {
+    std::vector<Object*> stack{root};
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      for (auto& c : o->components_) registerComponent(c.get());
+      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  for (Object* root : fresh)
+    if (!root->destroyed() && root->active_) root->propagateActive(true);
+  auto callbacks = sceneLoaded_;
+  for (auto& [id, cb] : callbacks) {
+    try {
+      cb(sceneName_);
+    } catch (const std::exception& e) {
+      log::error(std::string("Exception in a scene-loaded handler: ") + e.what());
+    }
+  }
+  return true;
+}
+
+int Engine::onSceneLoaded(std::function<void(const std::string&)> callback) {
+  sceneLoaded_.emplace_back(nextSubscription_, std::move(callback));
+  return nextSubscription_++;
+}
+
+void Engine::removeSceneLoaded(int id) {
+  std::erase_if(sceneLoaded_, [id](const auto& p) { return p.first == id; });
+}
+
+void Engine::setAppFocus(bool focused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->isActiveAndEnabled()) continue;
+    guard(c, "onAppFocus", [c, focused] { c->onAppFocus(focused); });
+  }
+}
+
+void Engine::reportException(const Component* c, const char* what, const char* message) {
+  log::error("Exception in " + std::string(what) + " of " + (c ? c->describe() : std::string("?")) + ": " + message);
+}
+
+void Engine::registerComponent(Component* c) {
+  if (c->slot_ != SIZE_MAX) return;
+  c->slot_ = components_.size();
+  components_.push_back(c);
+}
+
+void Engine::unregisterComponent(Component* c) {
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
+  c->slot_ = SIZE_MAX;
+}
+
+void Engine::componentActivated(Component*) {}
+
+void Engine::componentDeactivated(Component* c) { stopAllRoutines(c); }
+
+void Engine::startRoutine(Component* owner, std::string name, Routine r) {
+  if (!r.valid()) return;
+  if (!owner->object().activeInHierarchy() || owner->destroyed()) {
+    log::error("Routine " + (name.empty() ? std::string("(unnamed)") : name) + " of " + owner->describe() +
+               " not started: the object is inactive");
+    return;
+  }
+  auto slot = std::make_unique<RoutineSlot>(RoutineSlot{owner, owner->token(), std::move(name), std::move(r)});
+  RoutineSlot& ref = *slot;
+  routines_.push_back(std::move(slot));
+  stepRoutine(ref);
+}
+
+void Engine::stepRoutine(RoutineSlot& slot) {
+  bool failed = true;
+  guard(slot.owner, slot.name.empty() ? "a routine" : ("routine " + slot.name).c_str(), [&] {
+    const double w = slot.routine.step();
+    failed = false;
+    if (slot.routine.done()) {
+      slot.finished = true;
+    } else {
+      slot.resumeAt = time_ + w;
+      slot.notBefore = frame_ + 1;
+    }
+  });
+  if (failed) slot.finished = true;
+}
+
+void Engine::runRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineSlot& s = *routines_[i];
+    if (s.finished) continue;
+    if (s.token.expired() || s.owner->destroyed()) {
+      s.finished = true;
+      continue;
+    }
+    if (frame_ >= s.notBefore && time_ + kTimeSlack >= s.resumeAt) stepRoutine(s);
+  }
+  std::erase_if(routines_, [](const auto& s) { return s->finished; });
+}
+
+void Engine::stopRoutines(const Component* owner, std::string_view name) {
+  for (auto& s : routines_)
+    if (s->owner == owner && !s->name.empty() && s->name == name && !s->token.expired()) s->finished = true;
+}
+
+void Engine::stopAllRoutines(const Component* owner) {
+  for (auto& s : routines_)
+    if (s->owner == owner && !s->token.expired()) s->finished = true;
+}
+
+void Engine::addDelayed(Component* owner, std::string method, double delay, double interval) {
+  if (!owner->type().method(method)) {
+    log::error(owner->describe() + ": no method named " + method + " to call later");
+    return;
+  }
+  delayed_.push_back(std::make_unique<DelayedCall>(
+      DelayedCall{owner, owner->token(), std::move(method), time_ + std::max(0.0, delay), interval}));
+}
+
+void Engine::cancelDelayed(const Component* owner, std::string_view method) {
+  for (auto& d : delayed_)
+    if (d->owner == owner && d->method == method) d->cancelled = true;
+}
+
+bool Engine::isInvoking(const Component* owner, std::string_view method) const {
+  for (const auto& d : delayed_)
+    if (d->owner == owner && d->method == method && !d->cancelled && !d->token.expired()) return true;
+  return false;
+}
+
+void Engine::runDelayed() {
+  const size_t n = delayed_.size();
+  for (size_t i = 0; i < n; ++i) {
+    DelayedCall& d = *delayed_[i];
+    if (d.cancelled) continue;
+    if (d.token.expired() || d.owner->destroyed()) {
+      d.cancelled = true;
+      continue;
+    }
+    if (time_ + kTimeSlack < d.due) continue;
+    if (d.interval > 0) d.due = std::max(d.due + d.interval, time_ + kTimeSlack * 2);
+    else d.cancelled = true;
+    Component* owner = d.owner;
+    const MethodInfo* m = owner->type().method(d.method);
+    guard(owner, ("delayed call " + d.method).c_str(), [&] { m->call(*owner, Arg{}); });
+  }
+  std::erase_if(delayed_, [](const auto& d) { return d->cancelled; });
+}
+
+}  // namespace plat

@@ -1,0 +1,174 @@
+#pragma once
+// The engine: the frame loop and game clock, scene objects and their
+// lifecycle, scenes loaded from files, routines, delayed calls and services.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/random.h"
+
+namespace plat {
+
+struct EngineConfig {
+  std::filesystem::path scenesDir = "scenes";
+  std::filesystem::path assetsDir = "assets";
+  std::filesystem::path dataDir = "data";
+  uint64_t seed = 0;
+  bool headless = true;
+  // The build's application identifier, in reverse-domain form.
+  std::string appId = "com.pomplet.dressup";
+};
+
+// A module of the engine that takes part in every frame (input, tweens,
+// animation, audio ...). Created on first use through Engine::service<S>().
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void beforeUpdate() {}
+  virtual void afterUpdate() {}
+  // The current scene's objects are about to go.
+  virtual void sceneUnloading() {}
+};
+
+struct SceneDesc;
+struct NodeDesc;
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return config_; }
+
+  // Clock: game time in seconds, the last frame's duration, frame number.
+  double time() const { return time_; }
+  double deltaTime() const { return deltaTime_; }
+  uint64_t frameCount() const { return frame_; }
+  // One frame: clock, start, update, routines, delayed calls, services,
+  // destruction and scene switches.
+  void frame(double dt);
+
+  // Objects.
+  Object& createObject(std::string name, Object* parent = nullptr);
+  void destroy(Object* obj);
+  void destroy(Component* c);
+  // First object active in the hierarchy with exactly this name.
+  Object* find(std::string_view name) const;
+  // Like find, but a missing object is a MissingObjectError.
+  Object& require(std::string_view name) const;
+  Object* findByPath(std::string_view path) const;
+  const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
+  // A copy of a template of the current scene; references inside point into the copy.
+  Object* instantiate(std::string_view templateName, Object* parent = nullptr);
+
+  // Scenes. loadScene switches at the end of the frame.
+  void loadScene(int buildIndex);
+  void loadScene(std::string_view name);
+  // Immediate switches, for start-up and tests. False (and one log line) when refused.
+  bool loadSceneNow(std::string_view name);
+  bool loadSceneFromText(std::string_view text, const std::string& fileLabel, const std::string& sceneName);
+  int sceneCount() const { return static_cast<int>(buildList_.size()); }
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  const std::string& activeSceneName() const { return sceneName_; }
+  int activeSceneIndex() const;
+  int onSceneLoaded(std::function<void(const std::string&)> callback);
+  void removeSceneLoaded(int id);
+
+  Random& random() { return random_; }
+
+  void setAppFocus(bool focused);
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  template <class S>
+  S& service() {
+    auto it = services_.find(std::type_index(typeid(S)));
+    if (it != services_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    serviceOrder_.push_back(s.get());
+    services_.emplace(std::type_index(typeid(S)), std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* findService() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  // Runs f; an exception escaping it is logged with the component's name and
+  // the frame goes on.
+  template <class F>
+  void guard(const Component* c, const char* what, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      reportException(c, what, e.what());
+    } catch (...) {
+      reportException(c, what, "unknown exception");
+    }
+  }
+  void reportException(const Component* c, const char* what, const char* message);
+
+ private:
+  friend class Component;
+  friend class Object;
+  friend class SceneBuilder;
+
+  struct RoutineSlot;
+  struct DelayedCall;
+
+  void registerComponent(Component* c);
+  void unregisterComponent(Component* c);
+  void componentActivated(Component* c);
+  void componentDeactivated(Component* c);
+  void startRoutine(Component* owner, std::string name, Routine r);
+  void stepRoutine(RoutineSlot& slot);
+  void stopRoutines(const Component* owner, std::string_view name);
+  void stopAllRoutines(const Component* owner);
+  void addDelayed(Component* owner, std::string method, double delay, double interval);
+  void cancelDelayed(const Component* owner, std::string_view method);
+  bool isInvoking(const Component* owner, std::string_view method) const;
+  void runDelayed();
+  void runRoutines();
+  void flushDestroyed();
+  void finishDestroy(Object* obj);
+  bool switchScene(const SceneDesc& desc);
+  void readBuildList();
+
+  EngineConfig config_;
+  double time_ = 0;
+  double deltaTime_ = 0;
+  uint64_t frame_ = 0;
+  Random random_;
+  bool quitRequested_ = false;
+
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::vector<Component*> components_;  // update order; nullptr where one left
+  std::vector<Object*> destroyQueue_;
+  std::vector<std::unique_ptr<Component>> pendingComponents_;
+  std::vector<std::unique_ptr<RoutineSlot>> routines_;
+  std::vector<std::unique_ptr<DelayedCall>> delayed_;
+
+  std::vector<std::string> buildList_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  std::unique_ptr<SceneDesc> currentDesc_;  // templates of the current scene
+  std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
+  int nextSubscription_ = 1;
+
+  std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+  std::vector<Service*> serviceOrder_;
+};
+
+}  // namespace plat

@@ -1,0 +1,168 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace plat {
+
+Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+
+Object::~Object() {
+  // Children and components go first, while this object is still whole.
+  children_.clear();
+  components_.clear();
+}
+
+std::string Object::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+bool Object::activeInHierarchy() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_ || o->destroyed()) return false;
+  return true;
+}
+
+void Object::setActive(bool on) {
+  if (active_ == on || destroyed()) return;
+  const bool parentActive = !parent_ || parent_->activeInHierarchy();
+  active_ = on;
+  if (parentActive && inScene()) propagateActive(on);
+}
+
+bool Object::inScene() const {
+  const Object* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->live_;
+}
+
+void Object::propagateActive(bool nowActive) {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->destroyed()) continue;
+    if (nowActive) {
+      if (!c->awoken_) {
+        c->awoken_ = true;
+        engine_->guard(c, "awake", [c] { c->awake(); });
+      }
+      if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy() && !c->destroyed()) {
+        c->enabledCalled_ = true;
+        engine_->guard(c, "onEnable", [c] { c->onEnable(); });
+      }
+    } else {
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        engine_->guard(c, "onDisable", [c] { c->onDisable(); });
+      }
+      engine_->componentDeactivated(c);
+    }
+  }
+  for (size_t i = 0; i < children_.size(); ++i) {
+    Object* ch = children_[i].get();
+    if (ch->active_ && !ch->destroyed()) ch->propagateActive(nowActive);
+  }
+}
+
+Object* Object::child(size_t index) const {
+  if (index >= children_.size())
+    throw MissingObjectError("\"" + path() + "\" has no child " + std::to_string(index));
+  return children_[index].get();
+}
+
+Object* Object::findChild(std::string_view n) const {
+  for (const auto& c : children_)
+    if (c->name_ == n && !c->destroyed()) return c.get();
+  return nullptr;
+}
+
+void Object::setParent(Object* newParent, bool keepWorldPosition) {
+  if (newParent == parent_) return;
+  for (Object* p = newParent; p; p = p->parent_)
+    if (p == this) throw std::invalid_argument("an object cannot become its own descendant");
+  const Vec3 world = position();
+  const bool wasActive = activeInHierarchy();
+  std::unique_ptr<Object> self;
+  auto& from = parent_ ? parent_->children_ : engine_->roots_;
+  for (auto it = from.begin(); it != from.end(); ++it)
+    if (it->get() == this) {
+      self = std::move(*it);
+      from.erase(it);
+      break;
+    }
+  if (!self) throw std::logic_error("object is not in the hierarchy");
+  parent_ = newParent;
+  if (newParent) newParent->children_.push_back(std::move(self));
+  else {
+    live_ = true;
+    engine_->roots_.push_back(std::move(self));
+  }
+  if (keepWorldPosition) setPosition(world);
+  const bool nowActive = activeInHierarchy();
+  if (wasActive != nowActive && inScene()) propagateActive(nowActive);
+}
+
+Mat4 Object::worldMatrix() const {
+  return parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+}
+
+Vec3 Object::position() const { return worldMatrix().transformPoint({0, 0, 0}); }
+
+void Object::setPosition(Vec3 world) {
+  localPosition_ = parent_ ? parent_->worldMatrix().inverseAffine().transformPoint(world) : world;
+}
+
+Vec3 Object::eulerAngles() const {
+  Vec3 e = localEuler_;
+  for (const Object* p = parent_; p; p = p->parent_) e = e + p->localEuler_;
+  return e;
+}
+
+void Object::setEulerAngles(Vec3 world) {
+  Vec3 parentEuler{};
+  for (const Object* p = parent_; p; p = p->parent_) parentEuler = parentEuler + p->localEuler_;
+  localEuler_ = world - parentEuler;
+}
+
+Component& Object::addComponent(const TypeInfo& type) {
+  auto c = type.create();
+  Component& ref = *c;
+  attach(std::move(c), true);
+  return ref;
+}
+
+void Object::attach(std::unique_ptr<Component> c, bool runLifecycle) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  if (!runLifecycle) return;
+  engine_->registerComponent(raw);
+  if (inScene() && activeInHierarchy()) {
+    raw->awoken_ = true;
+    engine_->guard(raw, "awake", [raw] { raw->awake(); });
+    if (raw->enabled_ && activeInHierarchy() && !raw->destroyed()) {
+      raw->enabledCalled_ = true;
+      engine_->guard(raw, "onEnable", [raw] { raw->onEnable(); });
+    }
+  }
+}
+
+void Object::dontDestroyOnLoad() {
+  Object* root = this;
+  while (root->parent_) root = root->parent_;
+  root->survivor_ = true;
+}
+
+bool Object::survivesLoads() const {
+  const Object* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->survivor_;
+}
+
+void Object::markDestroyedTree() {
+  markDestroyed();
+  for (auto& c : components_) c->markDestroyedTree();
+  for (auto& ch : children_) ch->markDestroyedTree();
+}
+
+}  // namespace plat

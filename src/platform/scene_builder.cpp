@@ -1,0 +1,103 @@
+#include "platform/scene_builder.h"
+
+#include "platform/engine.h"
+
+namespace plat {
+
+namespace {
+bool underPath(const std::string& path, const std::string& root) {
+  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                          path[root.size()] == '/');
+}
+std::string nodePath(const NodeDesc& n) { return n.parent.empty() ? n.name : n.parent + "/" + n.name; }
+}  // namespace
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene() { return build(nullptr); }
+
+std::unique_ptr<Object> SceneBuilder::buildTemplate(const std::string& name) {
+  resolveInLiveScene_ = true;
+  auto roots = build(&name);
+  if (roots.empty()) throw SceneError(desc_.file + ": no template named \"" + name + "\"");
+  return std::move(roots.front());
+}
+
+Object* SceneBuilder::resolveObject(std::string_view path) {
+  auto it = byPath_.find(std::string(path));
+  if (it != byPath_.end()) return it->second;
+  return resolveInLiveScene_ ? engine_.findByPath(path) : nullptr;
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* templateName) {
+  std::vector<std::unique_ptr<Object>> roots;
+  std::vector<std::string> templates;
+  for (const NodeDesc& n : desc_.nodes)
+    if (n.isTemplate) {
+      if (!n.parent.empty()) throw SceneError(desc_.file + ":" + std::to_string(n.line) + ": " + n.name +
+                                              ": only root nodes can be templates");
+      templates.push_back(n.name);
+    }
+  auto inTemplate = [&](const std::string& path) {
+    for (const auto& t : templates)
+      if (underPath(path, t)) return true;
+    return false;
+  };
+
+  struct Pending {
+    const NodeDesc* node;
+    Object* obj;
+  };
+  std::vector<Pending> made;
+  for (const NodeDesc& n : desc_.nodes) {
+    const std::string path = nodePath(n);
+    if (templateName ? !underPath(path, *templateName) : inTemplate(path)) continue;
+    auto where = [&] { return desc_.file + ":" + std::to_string(n.line) + ": " + path; };
+    auto obj = std::make_unique<Object>(engine_, n.name);
+    obj->active_ = n.active;
+    obj->localPosition_ = n.position;
+    obj->localEuler_ = n.rotation;
+    obj->localScale_ = n.scale;
+    for (const ComponentDesc& cd : n.components) {
+      const TypeInfo* type = registry::find(cd.type);
+      if (!type)
+        throw SceneError(desc_.file + ":" + std::to_string(cd.line) + ": " + path + ": unknown component " + cd.type);
+      auto c = type->create();
+      c->enabled_ = cd.enabled;
+      obj->attach(std::move(c), false);
+    }
+    Object* raw = obj.get();
+    if (n.parent.empty()) {
+      roots.push_back(std::move(obj));
+    } else {
+      auto parent = byPath_.find(n.parent);
+      if (parent == byPath_.end()) throw SceneError(where() + ": parent \"" + n.parent + "\" not found");
+      raw->parent_ = parent->second;
+      parent->second->children_.push_back(std::move(obj));
+    }
+    byPath_.emplace(path, raw);  // the first of equal paths wins
+    made.push_back({&n, raw});
+  }
+
+  for (const Pending& p : made) {
+    const std::string path = nodePath(*p.node);
+    for (size_t ci = 0; ci < p.node->components.size(); ++ci) {
+      const ComponentDesc& cd = p.node->components[ci];
+      Component& c = *p.obj->components_[ci];
+      for (const auto& [key, value] : cd.fields) {
+        const std::string where =
+            desc_.file + ":" + std::to_string(value.line) + ": " + path + ": " + cd.type + "." + key;
+        const FieldInfo* f = c.type().field(key);
+        if (!f) throw SceneError(where + ": unknown field");
+        try {
+          f->set(c, value, *this);
+        } catch (const ValueError& e) {
+          throw SceneError(where + ": " + e.what());
+        } catch (const std::exception& e) {
+          throw SceneError(where + ": " + e.what());
+        }
+      }
+    }
+  }
+  return roots;
+}
+
+}  // namespace plat

@@ -1,0 +1,318 @@
+#include "platform/scene_file.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace plat {
+
+namespace {
+
+class Parser {
+ public:
+  Parser(std::string_view text, const std::string& file) : t_(text), file_(file) {}
+
+  SceneDesc run() {
+    SceneDesc desc;
+    desc.file = file_;
+    ComponentDesc* comp = nullptr;
+    NodeDesc* node = nullptr;
+    for (;;) {
+      skipBlankAndComments();
+      if (eof()) break;
+      if (peek() == '[') {
+        const int headerLine = line_;
+        ++p_;
+        std::string kind = ident();
+        auto attrs = headerAttributes();
+        if (kind == "node") {
+          NodeDesc n;
+          n.line = headerLine;
+          for (auto& [k, v] : attrs) {
+            if (k == "name" && v.kind == Value::Kind::String) n.name = v.s;
+            else if (k == "parent" && v.kind == Value::Kind::String) n.parent = v.s;
+            else if (k == "active" && v.kind == Value::Kind::Bool) n.active = v.b;
+            else if (k == "template" && v.kind == Value::Kind::Bool) n.isTemplate = v.b;
+            else fail(headerLine, "unknown or wrongly typed node attribute " + k);
+          }
+          if (n.name.empty()) fail(headerLine, "a node needs name=\"...\"");
+          desc.nodes.push_back(std::move(n));
+          node = &desc.nodes.back();
+          comp = nullptr;
+        } else if (kind == "component") {
+          if (!node) fail(headerLine, "a component must follow a node");
+          ComponentDesc c;
+          c.line = headerLine;
+          for (auto& [k, v] : attrs) {
+            if (k == "type" && v.kind == Value::Kind::String) c.type = v.s;
+            else if (k == "enabled" && v.kind == Value::Kind::Bool) c.enabled = v.b;
+            else fail(headerLine, "unknown or wrongly typed component attribute " + k);
+          }
+          if (c.type.empty()) fail(headerLine, "a component needs type=\"...\"");
+          node->components.push_back(std::move(c));
+          comp = &node->components.back();
+        } else {
+          fail(headerLine, "unknown block [" + kind + "]");
+        }
+        continue;
+      }
+      const int keyLine = line_;
+      std::string key = ident();
+      if (key.empty()) fail(line_, std::string("unexpected character '") + peek() + "'");
+      skipSpaces();
+      expect('=');
+      Value v = value();
+      endOfLine();
+      if (comp) {
+        comp->fields.emplace_back(key, std::move(v));
+      } else if (node) {
+        nodeProperty(*node, key, v, keyLine);
+      } else {
+        fail(keyLine, "a field must follow a node or component");
+      }
+    }
+    return desc;
+  }
+
+ private:
+  [[noreturn]] void fail(int line, const std::string& msg) {
+    throw SceneError(file_ + ":" + std::to_string(line) + ": " + msg);
+  }
+  bool eof() const { return p_ >= t_.size(); }
+  char peek() const { return eof() ? '\0' : t_[p_]; }
+  void skipSpaces() {
+    while (!eof() && (peek() == ' ' || peek() == '\t' || peek() == '\r')) ++p_;
+  }
+  void skipComment() {
+    if (peek() == '#')
+      while (!eof() && peek() != '\n') ++p_;
+  }
+  // Inside brackets, newlines and comments are white space.
+  void skipAll() {
+    for (;;) {
+      skipSpaces();
+      skipComment();
+      if (peek() == '\n') {
+        ++p_;
+        ++line_;
+        continue;
+      }
+      return;
+    }
+  }
+  void skipBlankAndComments() { skipAll(); }
+  void endOfLine() {
+    skipSpaces();
+    skipComment();
+    if (eof()) return;
+    if (peek() != '\n') fail(line_, std::string("unexpected '") + peek() + "' after the value");
+    ++p_;
+    ++line_;
+  }
+  void expect(char c) {
+    if (peek() != c) fail(line_, std::string("expected '") + c + "'");
+    ++p_;
+  }
+  std::string ident() {
+    skipSpaces();
+    size_t start = p_;
+    while (!eof() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) ++p_;
+    return std::string(t_.substr(start, p_ - start));
+  }
+
+  std::vector<std::pair<std::string, Value>> headerAttributes() {
+    std::vector<std::pair<std::string, Value>> attrs;
+    for (;;) {
+      skipSpaces();
+      if (peek() == ']') {
+        ++p_;
+        break;
+      }
+      std::string k = ident();
+      if (k.empty()) fail(line_, "expected an attribute or ']'");
+      skipSpaces();
+      expect('=');
+      attrs.emplace_back(k, value());
+    }
+    endOfLine();
+    return attrs;
+  }
+
+  void nodeProperty(NodeDesc& n, const std::string& key, const Value& v, int line) {
+    auto vec = [&](Vec3& out) {
+      if (v.kind != Value::Kind::Vector || v.vec.size() < 2 || v.vec.size() > 3)
+        fail(line, n.name + ": " + key + ": expected (x, y[, z])");
+      out.x = static_cast<float>(v.vec[0]);
+      out.y = static_cast<float>(v.vec[1]);
+      out.z = v.vec.size() > 2 ? static_cast<float>(v.vec[2]) : out.z;
+    };
+    if (key == "position") vec(n.position);
+    else if (key == "rotation") vec(n.rotation);
+    else if (key == "scale") vec(n.scale);
+    else fail(line, n.name + ": unknown node property " + key);
+  }
+
+  Value value() {
+    skipSpaces();
+    Value v;
+    v.line = line_;
+    const char c = peek();
+    if (c == '"') {
+      v.kind = Value::Kind::String;
+      v.s = str();
+    } else if (c == '-' || c == '+' || c == '.' || std::isdigit(static_cast<unsigned char>(c))) {
+      number(v);
+    } else if (c == '(') {
+      ++p_;
+      v.kind = Value::Kind::Vector;
+      for (;;) {
+        skipAll();
+        Value n;
+        number(n);
+        v.vec.push_back(n.number());
+        skipAll();
+        if (peek() == ',') {
+          ++p_;
+          continue;
+        }
+        expect(')');
+        break;
+      }
+      if (v.vec.size() < 2 || v.vec.size() > 4) fail(v.line, "a vector has 2 to 4 numbers");
+    } else if (c == '[') {
+      ++p_;
+      v.kind = Value::Kind::Array;
+      for (;;) {
+        skipAll();
+        if (peek() == ']') {
+          ++p_;
+          break;
+        }
+        v.items.push_back(value());
+        skipAll();
+        if (peek() == ',') ++p_;
+        else if (peek() != ']') fail(line_, "expected ',' or ']' in a list");
+      }
+    } else if (c == '{') {
+      ++p_;
+      v.kind = Value::Kind::Record;
+      for (;;) {
+        skipAll();
+        if (peek() == '}') {
+          ++p_;
+          break;
+        }
+        std::string k = ident();
+        if (k.empty()) fail(line_, "expected a field name or '}' in a record");
+        skipSpaces();
+        expect('=');
+        v.fields.emplace_back(k, value());
+        skipAll();
+        if (peek() == ',') ++p_;
+        else if (peek() != '}') fail(line_, "expected ',' or '}' in a record");
+      }
+    } else if (std::isalpha(static_cast<unsigned char>(c))) {
+      std::string word = ident();
+      if (word == "true" || word == "false") {
+        v.kind = Value::Kind::Bool;
+        v.b = word == "true";
+      } else if (word == "null") {
+        v.kind = Value::Kind::Null;
+      } else {
+        skipSpaces();
+        if (peek() != '(') fail(line_, "unknown word " + word);
+        ++p_;
+        v.kind = Value::Kind::Call;
+        v.s = word;
+        for (;;) {
+          skipAll();
+          if (peek() == ')') {
+            ++p_;
+            break;
+          }
+          v.items.push_back(value());
+          skipAll();
+          if (peek() == ',') ++p_;
+          else if (peek() != ')') fail(line_, "expected ',' or ')'");
+        }
+      }
+    } else {
+      fail(line_, eof() ? "missing value" : std::string("unexpected '") + c + "'");
+    }
+    return v;
+  }
+
+  void number(Value& v) {
+    skipSpaces();
+    size_t start = p_;
+    if (peek() == '-' || peek() == '+') ++p_;
+    bool isFloat = false;
+    while (!eof() && (std::isdigit(static_cast<unsigned char>(peek())) || peek() == '.' || peek() == 'e' ||
+                      peek() == 'E' || ((peek() == '-' || peek() == '+') && (t_[p_ - 1] == 'e' || t_[p_ - 1] == 'E')))) {
+      if (peek() == '.' || peek() == 'e' || peek() == 'E') isFloat = true;
+      ++p_;
+    }
+    std::string s(t_.substr(start, p_ - start));
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    if (s.empty() || s == "-") fail(line_, "expected a number");
+    v.line = line_;
+    if (isFloat) {
+      v.kind = Value::Kind::Float;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v.f);
+      if (r.ec != std::errc() || r.ptr != s.data() + s.size()) fail(line_, "bad number " + s);
+    } else {
+      v.kind = Value::Kind::Int;
+      auto r = std::from_chars(s.data(), s.data() + s.size(), v.i);
+      if (r.ec != std::errc() || r.ptr != s.data() + s.size()) fail(line_, "bad number " + s);
+    }
+  }
+
+  std::string str() {
+    expect('"');
+    std::string out;
+    for (;;) {
+      if (eof() || peek() == '\n') fail(line_, "unterminated text");
+      char c = t_[p_++];
+      if (c == '"') break;
+      if (c == '\\') {
+        if (eof()) fail(line_, "unterminated text");
+        char e = t_[p_++];
+        switch (e) {
+          case 'n': out += '\n'; break;
+          case 't': out += '\t'; break;
+          case '"': out += '"'; break;
+          case '\\': out += '\\'; break;
+          default: fail(line_, std::string("unknown escape \\") + e);
+        }
+      } else {
+        out += c;
+      }
+    }
+    return out;
+  }
+
+  std::string_view t_;
+  const std::string& file_;
+  size_t p_ = 0;
+  int line_ = 1;
+};
+
+}  // namespace
+
+SceneDesc parseScene(std::string_view text, const std::string& file) { return Parser(text, file).run(); }
+
+std::string Value::describe() const {
+  switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "true/false";
+    case Kind::Int: return "a whole number";
+    case Kind::Float: return "a number";
+    case Kind::String: return "a text";
+    case Kind::Vector: return "a vector";
+    case Kind::Array: return "a list";
+    case Kind::Record: return "a record";
+    case Kind::Call: return s + "(...)";
+  }
+  return "a value";
+}
+
+}  // namespace plat

@@ -1,0 +1,66 @@
+#pragma once
+// Scene files: plain text a person can read and diff.
+//
+//   # a comment
+//   [node name="Rozo" parent="Characters" active=true]
+//   position = (1, 1.2, 0)
+//   scale = (0.8, 0.8, 0.8)
+//
+//   [component type="SpriteRenderer"]
+//   sprite = res("art/rozo/body.svg")
+//   sortingOrder = 3
+//
+// A [node] block makes an object under `parent` (a path from the scene's
+// roots); the [component] blocks after it add components to it. Field values
+// are numbers, true/false, "text", (x, y, z), [lists], {records = ...},
+// null, node("path"), comp("path", "Type"), res("asset path") and, for control
+// wiring, call("path", "Type.Method"[, argument]). A root node with
+// template=true is not built; code copies it with Engine::instantiate.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/value.h"
+
+namespace plat {
+
+struct ComponentDesc {
+  std::string type;
+  bool enabled = true;
+  int line = 0;
+  std::vector<std::pair<std::string, Value>> fields;
+};
+
+struct NodeDesc {
+  std::string name;
+  std::string parent;  // path, empty for a root
+  bool active = true;
+  bool isTemplate = false;
+  Vec3 position{};
+  Vec3 rotation{};
+  Vec3 scale{1, 1, 1};
+  int line = 0;
+  std::vector<ComponentDesc> components;
+};
+
+struct SceneDesc {
+  std::string file;
+  std::vector<NodeDesc> nodes;
+};
+
+// Reading failed: the error line names the file, the line and what is wrong.
+class SceneError : public std::exception {
+ public:
+  explicit SceneError(std::string msg) : msg_(std::move(msg)) {}
+  const char* what() const noexcept override { return msg_.c_str(); }
+
+ private:
+  std::string msg_;
+};
+
+SceneDesc parseScene(std::string_view text, const std::string& file);
+
+}  // namespace plat
