@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/app_options.h"
+#include "platform/device.h"
+#include "platform/json_record.h"
+#include "platform/stored_settings.h"
+#include "test_support.h"
+
+using namespace plat;
+using testing_support::TempDir;
+
+namespace {
+
+TEST(StoredSettings, ValuesSurviveARestart) {
+  TempDir dir;
+  {
+    StoredSettings s(dir.path() / "settings.json");
+    EXPECT_EQ(s.getInt("unlock_7", -1), -1);
+    EXPECT_TRUE(s.setInt("unlock_7", 1));
+    EXPECT_TRUE(s.setInt("other", 42));
+  }
+  StoredSettings again(dir.path() / "settings.json");
+  EXPECT_EQ(again.getInt("unlock_7"), 1);
+  EXPECT_EQ(again.getInt("other"), 42);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "settings.json.tmp"));
+}
+
+TEST(StoredSettings, ACorruptFileIsOneErrorLineCountsAsEmptyAndIsKeptAside) {
+  const char* broken[] = {"{\"a\": 1", "[1,2]", "{\"a\": \"x\"}", "\x01\x02garbage"};
+  for (const char* text : broken) {
+    TempDir dir;
+    dir.write("settings.json", text);
+    log::Capture cap;
+    StoredSettings s(dir.path() / "settings.json");
+    EXPECT_EQ(cap.errors().size(), 1u) << text;
+    EXPECT_FALSE(s.hasKey("a"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "settings.json.corrupt"));
+    EXPECT_TRUE(s.setInt("b", 2));
+    EXPECT_EQ(StoredSettings(dir.path() / "settings.json").getInt("b"), 2);
+  }
+}
+
+TEST(StoredSettings, AFailedSaveIsLoggedAndTheValueHoldsForTheRun) {
+  TempDir dir;
+  dir.write("blocker", "a file where the data folder should be");
+  StoredSettings s(dir.path() / "blocker" / "settings.json");
+  log::Capture cap;
+  EXPECT_FALSE(s.setInt("k", 5));
+  EXPECT_EQ(cap.errors().size(), 1u);
+  EXPECT_EQ(s.getInt("k"), 5);
+}
+
+// A child process saves as fast as it can and is killed at a random moment:
+// the file must always hold the old or the new value, never a broken one.
+TEST(StoredSettings, KillingTheProcessMidSaveNeverLeavesABrokenFile) {
+  TempDir dir;
+  const auto file = dir.path() / "settings.json";
+  {
+    StoredSettings s(file);
+    s.setInt("counter", 0);
+    s.setInt("padding", 123456);
+  }
+  int last = 0;
+  for (int round = 0; round < 8; ++round) {
+    int start = StoredSettings(file).getInt("counter", -1);
+    ASSERT_GE(start, 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      log::setStderr(false);
+      StoredSettings s(file);
+      for (int i = start + 1;; ++i) s.setInt("counter", i);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 7));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    log::Capture cap;
+    StoredSettings after(file);
+    EXPECT_TRUE(cap.errors().empty()) << "round " << round;
+    EXPECT_GE(after.getInt("counter", -1), start);
+    EXPECT_EQ(after.getInt("padding"), 123456);
+    last = after.getInt("counter", -1);
+  }
+  EXPECT_GT(last, 0) << "the child never got to save";
+}
+
+struct Game {
+  std::string name;
+  std::string link;
+  int priority = 5;
+  std::vector<std::string> tags;
+};
+
+struct GameList {
+  std::vector<Game> games;
+  int version = 1;
+};
+
+}  // namespace
+
+namespace plat {
+template <>
+struct RecordDescription<Game> {
+  template <class B>
+  static void describe(B& b) {
+    b.field("name", &Game::name).field("link", &Game::link).field("priority", &Game::priority).field("tags", &Game::tags);
+  }
+};
+template <>
+struct RecordDescription<GameList> {
+  template <class B>
+  static void describe(B& b) {
+    b.field("games", &GameList::games).field("version", &GameList::version);
+  }
+};
+}  // namespace plat
+
+namespace {
+
+TEST(JsonRecords, FillByNameKeepDefaultsAndIgnoreUnknownKeys) {
+  GameList list;
+  fillFromJson(R"({"games": [{"name": "A", "extra": true}, {"name": "B", "priority": 2, "tags": ["x"]}], "other": 3})",
+               list);
+  ASSERT_EQ(list.games.size(), 2u);
+  EXPECT_EQ(list.games[0].name, "A");
+  EXPECT_EQ(list.games[0].priority, 5);
+  EXPECT_EQ(list.games[1].priority, 2);
+  EXPECT_EQ(list.games[1].tags, std::vector<std::string>{"x"});
+  EXPECT_EQ(list.version, 1);
+}
+
+TEST(JsonRecords, MalformedOrMistypedTextIsAnErrorTheCallerSees) {
+  for (const char* text : {"{\"games\": [", "", "[]", "{\"games\": 3}", "{\"version\": \"two\"}"}) {
+    GameList list;
+    EXPECT_THROW(fillFromJson(text, list), JsonError) << text;
+  }
+}
+
+TEST(Device, OnlyWebAddressesAreOpenedAndHeadlessRunsRecordThem) {
+  Engine e;
+  Device& d = e.service<Device>();
+  EXPECT_TRUE(d.openUrl("https://example.org/privacy"));
+  log::Capture cap;
+  EXPECT_FALSE(d.openUrl("file:///etc/passwd"));
+  EXPECT_FALSE(d.openUrl("--help"));
+  EXPECT_EQ(cap.errors().size(), 2u);
+  EXPECT_EQ(d.openedUrls(), std::vector<std::string>{"https://example.org/privacy"});
+  EXPECT_EQ(d.appIdentifier(), "com.pomplet.dressup");
+}
+
+TEST(RemoteSettings, PingThresholdHasADefaultAndCanBeOverridden) {
+  TempDir dir;
+  {
+    Engine e(testing_support::configIn(dir));
+    EXPECT_EQ(e.service<RemoteSettings>().getInt("pingThreshold", -1), 3);
+  }
+  dir.write("data/remote_settings.json", "{\"pingThreshold\": 9}");
+  Engine e(testing_support::configIn(dir));
+  EXPECT_EQ(e.service<RemoteSettings>().getInt("pingThreshold", -1), 9);
+}
+
+TEST(Options, ParseTheCommandLine) {
+  std::string err;
+  const char* ok[] = {"pomplet", "--headless", "--seconds", "2.5", "--scene", "2.0.Gameplay", "--seed", "7",
+                      "--data-dir", "/tmp/x", "--log", "l.txt"};
+  auto o = parseOptions(12, ok, err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_DOUBLE_EQ(o->seconds, 2.5);
+  EXPECT_EQ(o->scene, "2.0.Gameplay");
+  EXPECT_EQ(*o->seed, 7u);
+  EXPECT_EQ(o->dataDir, "/tmp/x");
+  EXPECT_EQ(o->logFile, "l.txt");
+  for (std::vector<const char*> bad : {std::vector<const char*>{"pomplet", "--seconds"},
+                                       {"pomplet", "--seconds", "abc"},
+                                       {"pomplet", "--seed", "-1"},
+                                       {"pomplet", "--frobnicate"}}) {
+    err.clear();
+    EXPECT_FALSE(parseOptions(static_cast<int>(bad.size()), bad.data(), err));
+    EXPECT_FALSE(err.empty());
+  }
+}
+
+TEST(Binary, HeadlessRunForSomeSecondsExitsZeroAndWritesTheLog) {
+  TempDir dir;
+  const std::string log = (dir.path() / "game.log").string();
+  const std::string cmd = std::string(POMPLET_BINARY) + " --headless --seconds 1 --seed 3 --data-dir " +
+                          (dir.path() / "data").string() + " --log " + log + " --scene Nowhere 2>/dev/null";
+  // A scene that is not there is refused with a log line.
+  EXPECT_NE(std::system(cmd.c_str()), 0);
+  std::ifstream in(log);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first.rfind("E Scene \"Nowhere\" could not be loaded", 0), 0u) << first;
+  const std::string good = std::string(POMPLET_BINARY) + " --headless --seconds 1 --data-dir " +
+                           (dir.path() / "data").string();
+  EXPECT_EQ(std::system(good.c_str()), 0);
+}
+
+}  // namespace
