@@ -300,6 +300,13 @@ class Parser {
 
 SceneDesc parseScene(std::string_view text, const std::string& file) { return Parser(text, file).run(); }
 
+Value::Value() = default;
+Value::~Value() = default;
+Value::Value(const Value&) = default;
+Value::Value(Value&&) noexcept = default;
+Value& Value::operator=(const Value&) = default;
+Value& Value::operator=(Value&&) noexcept = default;
+
 std::string Value::describe() const {
   switch (kind) {
     case Kind::Null: return "null";

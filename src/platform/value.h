@@ -9,6 +9,14 @@ namespace plat {
 struct Value {
   enum class Kind { Null, Bool, Int, Float, String, Vector, Array, Record, Call };
 
+  // Out of line: a record holds values of this very type.
+  Value();
+  ~Value();
+  Value(const Value&);
+  Value(Value&&) noexcept;
+  Value& operator=(const Value&);
+  Value& operator=(Value&&) noexcept;
+
   Kind kind = Kind::Null;
   bool b = false;
   long long i = 0;
