@@ -67,6 +67,6 @@ def shade(fill=OUTLINE):
 
 def vertical_gradient(gid, top, bottom):
     """A top-to-bottom gradient for <defs>; lighter at the top (the light)."""
-    return (f'<linearGradient id="{gid}" x1="0" y1="0" x2="0.35" y2="1">'
+    return (f'<linearGradient id="{gid}" x1="0%" y1="0%" x2="35%" y2="100%">'
             f'<stop offset="0" stop-color="{top}"/>'
             f'<stop offset="1" stop-color="{bottom}"/></linearGradient>')
