@@ -34,9 +34,25 @@ struct Engine::DelayedCall {
   bool cancelled = false;
 };
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) { readBuildList(); }
+namespace {
+std::vector<Engine*>& liveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), random_(config_.seed) {
+  readBuildList();
+  liveEngines().push_back(this);
+}
+
+Engine& Engine::current() {
+  if (liveEngines().empty()) throw MissingObjectError("no engine is running");
+  return *liveEngines().back();
+}
 
 Engine::~Engine() {
+  std::erase(liveEngines(), this);
   for (auto& root : roots_) {
     if (root->destroyed()) continue;
     if (root->activeInHierarchy()) root->propagateActive(false);

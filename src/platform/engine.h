@@ -48,6 +48,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   const EngineConfig& config() const { return config_; }
+  // The engine of the running game (the one made last), for static helpers
+  // that are called without an object; MissingObjectError when there is none.
+  static Engine& current();
 
   // Clock: game time in seconds, the last frame's duration, frame number.
   double time() const { return time_; }
