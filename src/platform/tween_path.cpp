@@ -1,0 +1,23 @@
+#include "platform/tween_path.h"
+
+#include "platform/engine.h"
+#include "platform/hash_tween.h"
+
+namespace plat {
+
+PLAT_REGISTER(TweenPath, b) { b.field("pathName", &TweenPath::pathName).field("nodes", &TweenPath::nodes); }
+
+std::vector<Vec3> TweenPath::points() const {
+  std::vector<Vec3> out;
+  out.reserve(nodes.size());
+  for (const auto& n : nodes) out.push_back(n->position());
+  return out;
+}
+
+void TweenPath::onEnable() { engine().service<HashTweens>().addScenePath(*this); }
+
+void TweenPath::onDisable() {
+  if (auto* s = engine().findService<HashTweens>()) s->removeScenePath(*this);
+}
+
+}  // namespace plat

@@ -1,0 +1,29 @@
+#pragma once
+// A named path laid out in a scene: its nodes are objects, read where they
+// stand when a request uses the path.
+//   [component type="TweenPath"]
+//   pathName = "BirdLoop"
+//   nodes = [node("Paths/P1"), node("Paths/P2"), node("Paths/P3")]
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object.h"
+
+namespace plat {
+
+class TweenPath : public Component {
+  PLAT_COMPONENT(TweenPath)
+ public:
+  std::string pathName;
+  std::vector<Ref<Object>> nodes;
+
+  // World positions; a destroyed node is a MissingObjectError.
+  std::vector<Vec3> points() const;
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+};
+
+}  // namespace plat
