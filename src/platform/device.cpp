@@ -1,9 +1,11 @@
 #include "platform/device.h"
 
+#include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -13,7 +15,47 @@ extern char** environ;
 
 namespace plat {
 
-Device::Device(Engine& engine) : engine_(engine) {}
+namespace {
+
+// Rumbles the first connected game controller. The controller subsystem is
+// started on the first vibration, so runs that never vibrate never touch it.
+class ControllerRumble {
+ public:
+  ControllerRumble() = default;
+  ControllerRumble(const ControllerRumble&) = delete;
+  ControllerRumble& operator=(const ControllerRumble&) = delete;
+  ~ControllerRumble() {
+    pad_.reset();
+    if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+
+  void rumble() {
+    if (!started_) {
+      if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
+      started_ = true;
+    }
+    if (pad_ && !SDL_GameControllerGetAttached(pad_.get())) pad_.reset();
+    for (int i = 0; !pad_ && i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i)) pad_.reset(SDL_GameControllerOpen(i));
+    if (pad_) SDL_GameControllerRumble(pad_.get(), 0xFFFF, 0xFFFF, 200);
+  }
+
+ private:
+  struct Closer {
+    void operator()(SDL_GameController* c) const { SDL_GameControllerClose(c); }
+  };
+  bool started_ = false;
+  std::unique_ptr<SDL_GameController, Closer> pad_;
+};
+
+}  // namespace
+
+Device::Device(Engine& engine) : engine_(engine) {
+  if (!engine_.config().headless) {
+    auto pad = std::make_shared<ControllerRumble>();
+    vibrator_ = [pad] { pad->rumble(); };
+  }
+}
 
 bool Device::openUrl(const std::string& url) {
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;

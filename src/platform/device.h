@@ -27,10 +27,11 @@ class Device : public Service {
   const std::filesystem::path& persistentDataPath() const { return engine_.config().dataDir; }
   ScreenOrientation orientation() const { return ScreenOrientation::Portrait; }
 
-  // The device's default vibration; counted so tests can see it.
+  // The device's default vibration; counted so tests can see it. In a
+  // window a connected game controller rumbles for 200 ms.
   void vibrate();
   int vibrationCount() const { return vibrations_; }
-  // Set by the window backend: what actually rumbles.
+  // What actually rumbles; replaces the controller rumble.
   void setVibrator(std::function<void()> v) { vibrator_ = std::move(v); }
 
  private:

@@ -1,0 +1,85 @@
+#include "platform/audio_mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio_output.h"
+#include "platform/audio_source.h"
+
+namespace plat {
+
+bool mixClip(const AudioClip& clip, size_t& position, bool loop, float gain, float* out, size_t frames) {
+  const size_t length = clip.frames();
+  const float* src = clip.samples().data();
+  const bool stereo = clip.channels() == 2;
+  while (frames > 0) {
+    if (position >= length) {
+      if (!loop || length == 0) return false;
+      position = 0;
+    }
+    const size_t n = std::min(frames, length - position);
+    if (stereo) {
+      const float* s = src + position * 2;
+      for (size_t i = 0; i < n * 2; ++i) out[i] += s[i] * gain;
+    } else {
+      const float* s = src + position;
+      for (size_t i = 0; i < n; ++i) {
+        out[2 * i] += s[i] * gain;
+        out[2 * i + 1] += s[i] * gain;
+      }
+    }
+    position += n;
+    out += n * 2;
+    frames -= n;
+  }
+  return loop || position < length;
+}
+
+void softClip(float* samples, size_t count) {
+  // Linear up to the knee, then a tanh shoulder that meets it with the same
+  // slope and never passes full scale.
+  constexpr float kKnee = 0.9f;
+  constexpr float kRoom = 1.0f - kKnee;
+  for (size_t i = 0; i < count; ++i) {
+    const float a = std::fabs(samples[i]);
+    if (a <= kKnee) continue;
+    samples[i] = std::copysign(kKnee + kRoom * std::tanh((a - kKnee) / kRoom), samples[i]);
+  }
+}
+
+Audio::Audio(Engine& engine) : engine_(engine) {
+  if (!engine_.config().headless) output_ = AudioOutput::open();
+}
+
+Audio::~Audio() = default;
+
+void Audio::setListenerVolume(float v) { listener_ = std::clamp(v, 0.0f, 1.0f); }
+
+void Audio::startPlaying(AudioSource& source) {
+  for (const auto& r : playing_)
+    if (r.is(&source)) return;
+  playing_.emplace_back(&source);
+}
+
+void Audio::afterUpdate() {
+  carry_ += std::max(engine_.deltaTime(), 0.0) * kMixRate;
+  const double whole = std::floor(carry_);
+  carry_ -= whole;
+  const auto frames = static_cast<size_t>(whole);
+  mix_.assign(frames * 2, 0.0f);
+  for (auto& ref : playing_) {
+    AudioSource* s = ref.tryGet();
+    if (!s || !s->playing_ || !s->clip) continue;
+    const float gain = std::clamp(s->volume, 0.0f, 1.0f) * (s->ignoreListenerVolume ? 1.0f : listener_);
+    if (!mixClip(*s->clip, s->position_, s->loop, gain, mix_.data(), frames)) s->playing_ = false;
+  }
+  std::erase_if(playing_, [](const Ref<AudioSource>& r) {
+    const AudioSource* s = r.tryGet();
+    return !s || !s->playing_;
+  });
+  softClip(mix_.data(), mix_.size());
+  mixed_ += frames;
+  if (output_) output_->submit(mix_.data(), frames);
+}
+
+}  // namespace plat

@@ -1,0 +1,272 @@
+#include "platform/image_codec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+// jpeglib.h expects size_t and FILE to be declared first.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <jpeglib.h>
+
+namespace plat {
+namespace {
+
+// Larger pictures than this are refused before anything is allocated, so a
+// forged header cannot ask for gigabytes.
+constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+
+void checkSize(uint64_t w, uint64_t h) {
+  if (w == 0 || h == 0) throw CodecError("picture has no pixels");
+  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
+    throw CodecError("picture too large: " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+void checkPicture(const Picture& p) {
+  if (p.width <= 0 || p.height <= 0) throw CodecError("cannot encode an empty picture");
+  checkSize(static_cast<uint64_t>(p.width), static_cast<uint64_t>(p.height));
+  if (p.rgb.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3)
+    throw CodecError("picture data does not match its size");
+}
+
+struct SurfaceCloser {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
+
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RwPtr = std::unique_ptr<SDL_RWops, RwCloser>;
+
+// An SDL_RWops that appends to a growing byte vector.
+struct VectorSink {
+  std::vector<uint8_t> bytes;
+  size_t pos = 0;
+};
+
+VectorSink& sinkOf(SDL_RWops* rw) { return *static_cast<VectorSink*>(rw->hidden.unknown.data1); }
+
+RwPtr makeSink(VectorSink& sink) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) throw CodecError(std::string("out of memory: ") + SDL_GetError());
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &sink;
+  rw->size = [](SDL_RWops* r) -> Sint64 { return static_cast<Sint64>(sinkOf(r).bytes.size()); };
+  rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64 {
+    VectorSink& s = sinkOf(r);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(s.pos)
+                                                                          : static_cast<Sint64>(s.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start");
+    s.pos = static_cast<size_t>(base + offset);
+    return static_cast<Sint64>(s.pos);
+  };
+  rw->read = [](SDL_RWops* r, void* dst, size_t size, size_t num) -> size_t {
+    VectorSink& s = sinkOf(r);
+    if (size == 0 || s.pos >= s.bytes.size()) return 0;
+    const size_t n = std::min(num, (s.bytes.size() - s.pos) / size);
+    std::memcpy(dst, s.bytes.data() + s.pos, n * size);
+    s.pos += n * size;
+    return n;
+  };
+  rw->write = [](SDL_RWops* r, const void* src, size_t size, size_t num) -> size_t {
+    VectorSink& s = sinkOf(r);
+    const size_t n = size * num;
+    if (s.pos + n > s.bytes.size()) s.bytes.resize(s.pos + n);
+    std::memcpy(s.bytes.data() + s.pos, src, n);
+    s.pos += n;
+    return num;
+  };
+  rw->close = [](SDL_RWops* r) -> int {
+    SDL_FreeRW(r);
+    return 0;
+  };
+  return RwPtr(rw);
+}
+
+Picture decodePng(const std::vector<uint8_t>& bytes) {
+  // Width and height sit in the IHDR chunk right after the signature.
+  if (bytes.size() < 33) throw CodecError("PNG data is truncated");
+  auto be32 = [&](size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           uint32_t{bytes[at + 3]};
+  };
+  checkSize(be32(16), be32(20));
+  RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+  if (!rw) throw CodecError(std::string("cannot read PNG data: ") + SDL_GetError());
+  SurfacePtr loaded(IMG_LoadPNG_RW(rw.get()));
+  if (!loaded) throw CodecError(std::string("undecodable PNG: ") + IMG_GetError());
+  SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+  if (!rgb) throw CodecError(std::string("cannot convert PNG pixels: ") + SDL_GetError());
+  Picture p;
+  p.width = rgb->w;
+  p.height = rgb->h;
+  const size_t row = static_cast<size_t>(p.width) * 3;
+  p.rgb.resize(row * static_cast<size_t>(p.height));
+  for (int y = 0; y < p.height; ++y)
+    std::memcpy(p.rgb.data() + row * static_cast<size_t>(y), static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch,
+                row);
+  return p;
+}
+
+// libjpeg reports errors through a callback that must not return; we jump
+// back to the caller and turn the message into a CodecError. Warnings count
+// as errors too: libjpeg only warns about a truncated stream and fills the
+// rest with grey.
+struct JpegErrors {
+  jpeg_error_mgr mgr{};
+  std::jmp_buf jump{};
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+[[noreturn]] void jpegFail(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErrors*>(cinfo->err);
+  e->mgr.format_message(cinfo, e->message);
+  std::longjmp(e->jump, 1);
+}
+
+void jpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) jpegFail(cinfo);
+}
+
+jpeg_error_mgr* installErrors(JpegErrors& e) {
+  jpeg_std_error(&e.mgr);
+  e.mgr.error_exit = jpegFail;
+  e.mgr.emit_message = jpegMessage;
+  return &e.mgr;
+}
+
+// Everything that changes between setjmp and a longjmp lives on the heap,
+// reached through pointers that do not change, so nothing is clobbered.
+struct JpegDecodeState {
+  jpeg_decompress_struct cinfo{};
+  JpegErrors errors;
+  Picture picture;
+  ~JpegDecodeState() { jpeg_destroy_decompress(&cinfo); }
+};
+
+Picture decodeJpeg(const std::vector<uint8_t>& bytes) {
+  const auto state = std::make_unique<JpegDecodeState>();
+  jpeg_decompress_struct* const cinfo = &state->cinfo;
+  cinfo->err = installErrors(state->errors);
+  if (setjmp(state->errors.jump)) throw CodecError(std::string("undecodable JPEG: ") + state->errors.message);
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(cinfo, TRUE);
+  checkSize(cinfo->image_width, cinfo->image_height);
+  cinfo->out_color_space = JCS_RGB;
+  jpeg_start_decompress(cinfo);
+  Picture& p = state->picture;
+  p.width = static_cast<int>(cinfo->output_width);
+  p.height = static_cast<int>(cinfo->output_height);
+  const size_t row = static_cast<size_t>(p.width) * 3;
+  p.rgb.resize(row * static_cast<size_t>(p.height));
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW line = p.rgb.data() + row * cinfo->output_scanline;
+    jpeg_read_scanlines(cinfo, &line, 1);
+  }
+  jpeg_finish_decompress(cinfo);
+  return std::move(state->picture);
+}
+
+struct JpegEncodeState {
+  jpeg_compress_struct cinfo{};
+  JpegErrors errors;
+  unsigned char* out = nullptr;  // grown by libjpeg with malloc
+  unsigned long outSize = 0;
+  ~JpegEncodeState() {
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+  }
+};
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const Picture& picture) {
+  checkPicture(picture);
+  // SDL only reads the pixels; the const_cast is for its C signature.
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()), picture.width,
+                                                        picture.height, 24, picture.width * 3,
+                                                        SDL_PIXELFORMAT_RGB24));
+  if (!surface) throw CodecError(std::string("cannot wrap the picture: ") + SDL_GetError());
+  VectorSink sink;
+  RwPtr rw = makeSink(sink);
+  if (IMG_SavePNG_RW(surface.get(), rw.get(), 0) != 0)
+    throw CodecError(std::string("cannot encode PNG: ") + IMG_GetError());
+  return std::move(sink.bytes);
+}
+
+std::vector<uint8_t> encodeJpeg(const Picture& picture, int quality) {
+  checkPicture(picture);
+  const auto state = std::make_unique<JpegEncodeState>();
+  jpeg_compress_struct* const cinfo = &state->cinfo;
+  cinfo->err = installErrors(state->errors);
+  if (setjmp(state->errors.jump)) throw CodecError(std::string("cannot encode JPEG: ") + state->errors.message);
+  jpeg_create_compress(cinfo);
+  jpeg_mem_dest(cinfo, &state->out, &state->outSize);
+  cinfo->image_width = static_cast<JDIMENSION>(picture.width);
+  cinfo->image_height = static_cast<JDIMENSION>(picture.height);
+  cinfo->input_components = 3;
+  cinfo->in_color_space = JCS_RGB;
+  jpeg_set_defaults(cinfo);
+  jpeg_set_quality(cinfo, std::clamp(quality, 1, 100), TRUE);
+  jpeg_start_compress(cinfo, TRUE);
+  const size_t row = static_cast<size_t>(picture.width) * 3;
+  while (cinfo->next_scanline < cinfo->image_height) {
+    // libjpeg only reads the rows it is given.
+    JSAMPROW line = const_cast<uint8_t*>(picture.rgb.data()) + row * cinfo->next_scanline;
+    jpeg_write_scanlines(cinfo, &line, 1);
+  }
+  jpeg_finish_compress(cinfo);
+  return std::vector<uint8_t>(state->out, state->out + state->outSize);
+}
+
+Picture decodeImage(const std::vector<uint8_t>& bytes) {
+  static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.empty()) throw CodecError("no picture data");
+  if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return decodePng(bytes);
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return decodeJpeg(bytes);
+  throw CodecError("not a PNG or JPEG picture");
+}
+
+bool saveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path tmp = path;
+  tmp += ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  // The rename itself reaches the disk once the folder is flushed.
+  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace plat
