@@ -1,9 +1,18 @@
 #include "platform/app.h"
 
+#include <SDL.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
+#include "platform/graphics.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/script.h"
+#include "platform/window.h"
 
 namespace plat {
 
@@ -23,22 +32,147 @@ EngineConfig engineConfigFor(const AppOptions& o) {
   return c;
 }
 
-int runApp(const AppOptions& o) {
+namespace {
+// Window events into the engine. False once the window is closed.
+bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
+  Input& input = engine.service<Input>();
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setAppFocus(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setAppFocus(false);
+        break;
+      case SDL_KEYDOWN:
+        if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.keyDown(Key::Escape);
+        break;
+      // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; those are skipped.
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!acceptInput || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        const Vec2 p = window.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(p);
+        else input.pointerUp(p);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (acceptInput && e.motion.which != SDL_TOUCH_MOUSEID)
+          input.pointerMove(window.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (!acceptInput) break;
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window.window(), &w, &h);
+        const Vec2 p = window.toDesign(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (e.type == SDL_FINGERDOWN) input.pointerDown(p);
+        else if (e.type == SDL_FINGERMOTION) input.pointerMove(p);
+        else input.pointerUp(p);
+        break;
+      }
+      default: break;
+    }
+  }
+  return open;
+}
+
+void showFrame(Graphics& g) {
+  g.drawFrame();
+  g.present();
+}
+
+int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
+  Graphics& g = engine.service<Graphics>();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
+    if (!pumpEvents(engine, window, true)) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window) counts as one ordinary frame.
+    double dt = static_cast<double>(now - last) / ticks;
+    if (dt > 0.1) dt = o.step;
+    last = now;
+    engine.frame(dt);
+    showFrame(g);
+    // Without vsync, leave the processor some rest.
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
+    if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+  }
+  return 0;
+}
+}  // namespace
+
+namespace {
+int play(const AppOptions& o) {
   if (!o.logFile.empty() && !log::openFile(o.logFile)) {
     log::error("Cannot write the log file " + o.logFile);
     return 1;
   }
+  std::vector<ScriptCommand> script;
+  if (!o.script.empty()) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+      log::error("Cannot read the script " + o.script);
+      return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      script = parseScript(ss.str(), o.script);
+    } catch (const ScriptError& e) {
+      log::error(e.what());
+      return 2;
+    }
+  }
+
+  std::unique_ptr<WindowRenderer> window;
+  if (!o.headless) {
+    std::string why;
+    window = WindowRenderer::open(o.windowScale, why);
+    if (!window) {
+      log::info("No display found: running headless");
+      if (displayNamed()) log::info("The window could not be opened: " + why);
+    }
+  }
+  AppOptions effective = o;
+  effective.headless = !window;
+
   std::error_code ec;
   std::filesystem::create_directories(o.dataDir, ec);
-  Engine engine(engineConfigFor(o));
+  Engine engine(engineConfigFor(effective));
+  WindowRenderer* win = window.get();
+  if (window) engine.service<Graphics>().setScreen(std::move(window));
   const std::string first = !o.scene.empty() ? o.scene : (engine.sceneCount() > 0 ? engine.buildList()[0] : "");
   if (first.empty() || !engine.loadSceneNow(first)) {
     log::error("No scene to start with");
     return 1;
   }
+
+  if (!o.script.empty()) {
+    Graphics& g = engine.service<Graphics>();
+    const FrameRunner frame = [&] {
+      if (win && !pumpEvents(engine, *win, false)) return false;
+      engine.frame(o.step);
+      if (win) showFrame(g);
+      return !engine.quitRequested();
+    };
+    return playScript(engine, script, o.script, o.step, frame);
+  }
+  if (win) return runWindowed(engine, *win, o);
   const double end = o.seconds;
   while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) engine.frame(o.step);
   return 0;
+}
+}  // namespace
+
+int runApp(const AppOptions& o) {
+  const int code = play(o);
+  // After the engine and every SDL object it held are gone.
+  SDL_Quit();
+  return code;
 }
 
 }  // namespace plat

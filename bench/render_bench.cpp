@@ -1,0 +1,67 @@
+// Drawing costs: a full frame of world sprites, and a 4x anti-aliased capture.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/graphics.h"
+#include "platform/object.h"
+
+namespace {
+// 200 wardrobe-sized sprites of the game's own art spread over the screen.
+class SpriteScene {
+ public:
+  SpriteScene() {
+    dir_ = std::filesystem::temp_directory_path() / ("pomplet-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir_);
+    plat::EngineConfig c;
+    c.scenesDir = dir_;
+    c.dataDir = dir_;
+    c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
+    engine_ = std::make_unique<plat::Engine>(c);
+    const char* art[] = {"art/fx/star.svg", "art/fx/heart.svg", "art/fx/sparkle.svg", "art/rozo/body.svg"};
+    std::string scene = "[node name=\"Main Camera\"]\n[component type=\"Camera\"]\n";
+    for (int i = 0; i < 200; ++i) {
+      const float x = -2.5f + static_cast<float>(i % 10) * 0.55f, y = -4.5f + static_cast<float>(i / 10) * 0.47f;
+      scene += "[node name=\"S" + std::to_string(i) + "\"]\nposition = (" + std::to_string(x) + ", " +
+               std::to_string(y) + ", 0)\n[component type=\"SpriteRenderer\"]\nsprite = res(\"" + art[i % 4] +
+               "\")\nsortingOrder = " + std::to_string(i % 7) + "\n";
+    }
+    engine_->loadSceneFromText(scene, "bench.scene", "Bench");
+    engine_->service<plat::Graphics>().drawFrame();  // rasterise once, as the game does
+  }
+  ~SpriteScene() {
+    engine_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  plat::Engine& engine() { return *engine_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::unique_ptr<plat::Engine> engine_;
+};
+
+void BM_FrameWith200Sprites(benchmark::State& state) {
+  SpriteScene scene;
+  auto& g = scene.engine().service<plat::Graphics>();
+  for (auto _ : state) {
+    g.drawFrame();
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("720x1280 off screen");
+}
+BENCHMARK(BM_FrameWith200Sprites)->Unit(benchmark::kMillisecond);
+
+void BM_AntiAliasedCapture(benchmark::State& state) {
+  SpriteScene scene;
+  const auto& camera = scene.engine().require("Main Camera").require<plat::Camera>();
+  for (auto _ : state) benchmark::DoNotOptimize(camera.captureRgb());
+  state.SetLabel("screen size, 4x");
+}
+BENCHMARK(BM_AntiAliasedCapture)->Unit(benchmark::kMillisecond);
+}  // namespace

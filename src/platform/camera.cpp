@@ -1,0 +1,27 @@
+#include "platform/camera.h"
+
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/graphics.h"
+
+namespace plat {
+
+PLAT_REGISTER(Camera, b) {
+  b.field("orthographicSize", &Camera::orthographicSize_)
+      .field("backgroundColor", &Camera::background_)
+      .field("depth", &Camera::depth_)
+      .field("viewport", &Camera::viewport_);
+}
+
+int Camera::pixelWidth() const {
+  return static_cast<int>(std::lround(viewport_.width * engine().service<Graphics>().screenWidth()));
+}
+
+int Camera::pixelHeight() const {
+  return static_cast<int>(std::lround(viewport_.height * engine().service<Graphics>().screenHeight()));
+}
+
+Picture Camera::captureRgb() const { return engine().service<Graphics>().capture(*this); }
+
+}  // namespace plat

@@ -1,0 +1,47 @@
+#pragma once
+// An orthographic camera. Its viewport (fractions of the screen, y from the
+// bottom, as {x = 0, y = 0, width = 1, height = 1}) is the part of the
+// screen its captures keep.
+#include "platform/codec.h"
+#include "platform/component.h"
+#include "platform/image_codec.h"
+#include "platform/math.h"
+
+namespace plat {
+
+struct ViewportRect {
+  float x = 0, y = 0, width = 1, height = 1;
+};
+template <>
+struct RecordDescription<ViewportRect> {
+  template <class B>
+  static void describe(B& b) {
+    b.field("x", &ViewportRect::x).field("y", &ViewportRect::y).field("width", &ViewportRect::width).field(
+        "height", &ViewportRect::height);
+  }
+};
+
+class Camera : public Component {
+  PLAT_COMPONENT(Camera)
+ public:
+  float orthographicSize() const { return orthographicSize_; }
+  void setOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
+  Color backgroundColor() const { return background_; }
+  void setBackgroundColor(Color c) { background_ = c; }
+  int depth() const { return depth_; }
+  const ViewportRect& viewport() const { return viewport_; }
+  void setViewport(ViewportRect r) { viewport_ = r; }
+
+  // The viewport's size in screen pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+  // What the camera sees, 24-bit RGB at its pixel size, 4x anti-aliased.
+  Picture captureRgb() const;
+
+  float orthographicSize_ = 5;
+  Color background_{0, 0, 0, 1};
+  int depth_ = 0;
+  ViewportRect viewport_;
+};
+
+}  // namespace plat

@@ -1,0 +1,113 @@
+#include "platform/graphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/scene_walk.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+
+namespace plat {
+
+Vec2 WorldView::toOutput(Vec3 w) const {
+  const float ppu = pixelsPerUnit();
+  return {area.x + area.w * 0.5f + (w.x - center.x) * ppu, area.y + area.h * 0.5f - (w.y - center.y) * ppu};
+}
+
+Vec2 WorldView::toWorld(Vec2 o) const {
+  const float ppu = pixelsPerUnit();
+  return {center.x + (o.x - area.x - area.w * 0.5f) / ppu, center.y - (o.y - area.y - area.h * 0.5f) / ppu};
+}
+
+float WorldPainter::rasterScale() const { return view_.pixelsPerUnit() / kPixelsPerUnit; }
+
+void WorldPainter::sprite(Sprite& s, const Mat4& world, Vec2 pivot, Color color) {
+  const float w = s.worldWidth(), h = s.worldHeight();
+  const float x0 = -pivot.x * w, x1 = (1 - pivot.x) * w, y0 = -pivot.y * h, y1 = (1 - pivot.y) * h;
+  const Vec2 q[4] = {view_.toOutput(world.transformPoint({x0, y1, 0})), view_.toOutput(world.transformPoint({x1, y1, 0})),
+                     view_.toOutput(world.transformPoint({x1, y0, 0})), view_.toOutput(world.transformPoint({x0, y0, 0}))};
+  renderer_.drawQuad(&s, rasterScale(), q, {0, 0}, {1, 1}, color);
+}
+
+Graphics::Graphics(Engine& engine) : engine_(engine) {}
+Graphics::~Graphics() = default;
+
+Renderer& Graphics::screen() {
+  if (!screen_) screen_ = makeSurfaceRenderer(kDesignWidth, kDesignHeight);
+  return *screen_;
+}
+
+void Graphics::setScreen(std::unique_ptr<Renderer> s) { screen_ = std::move(s); }
+
+Camera* Graphics::mainCamera() const {
+  Camera* best = nullptr;
+  walkActive(engine_, [&](Object& o) {
+    for (Camera* c : o.getComponents<Camera>())
+      if (c->enabled() && (!best || c->depth() < best->depth())) best = c;
+  });
+  return best;
+}
+
+WorldView Graphics::viewFor(const Camera* camera, PixelRect area) const {
+  WorldView v;
+  v.area = area;
+  if (camera) {
+    const Vec3 p = camera->object().position();
+    v.center = {p.x, p.y};
+    v.halfHeight = std::max(0.001f, camera->orthographicSize());
+  }
+  return v;
+}
+
+void Graphics::drawWorld(Renderer& target, const WorldView& view) {
+  struct Item {
+    int order;
+    WorldDrawable* drawable;
+  };
+  std::vector<Item> items;
+  walkActive(engine_, [&](Object& o) {
+    for (const auto& c : o.components())
+      if (auto* d = dynamic_cast<WorldDrawable*>(c.get()); d && !c->destroyed() && d->visible())
+        items.push_back({d->drawOrder(), d});
+  });
+  // Stable: equal orders keep scene order.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  WorldPainter painter(target, view);
+  for (const Item& it : items) it.drawable->drawWorld(painter);
+}
+
+void Graphics::drawFrame() {
+  Renderer& target = screen();
+  const Camera* cam = mainCamera();
+  target.begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
+  drawWorld(target, viewFor(cam, target.screenArea()));
+  engine_.service<Ui>().draw(target, target.screenArea(), nullptr);
+}
+
+Picture Graphics::screenshot() {
+  drawFrame();
+  return resize(screen().read(screen().screenArea()), kDesignWidth, kDesignHeight);
+}
+
+Picture Graphics::capture(const Camera& camera) {
+  const PixelRect screenArea = screen().screenArea();
+  const int w = screenArea.w * 2, h = screenArea.h * 2;
+  if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h)
+    captureTarget_ = makeSurfaceRenderer(w, h);
+  Renderer& target = *captureTarget_;
+  target.begin(camera.backgroundColor());
+  const PixelRect area{0, 0, w, h};
+  drawWorld(target, viewFor(&camera, area));
+  engine_.service<Ui>().draw(target, area, &camera);
+  const Picture full = boxDownsample2x(target.read(area));
+  const ViewportRect& vp = camera.viewport();
+  // The viewport's y counts from the bottom; pictures' rows from the top.
+  const int cw = static_cast<int>(std::lround(vp.width * full.width));
+  const int ch = static_cast<int>(std::lround(vp.height * full.height));
+  const int cx = static_cast<int>(std::lround(vp.x * full.width));
+  const int cy = full.height - static_cast<int>(std::lround(vp.y * full.height)) - ch;
+  return crop(full, {cx, cy, cw, ch});
+}
+
+}  // namespace plat

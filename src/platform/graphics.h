@@ -1,0 +1,88 @@
+#pragma once
+// Draws the frame: the world through the main camera, sorted by sorting
+// order, then the UI canvases above it. Captures of a camera are drawn the
+// same way off screen at twice the size and filtered down (4x anti-aliasing).
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/image_codec.h"
+#include "platform/renderer.h"
+
+namespace plat {
+
+class Camera;
+class Sprite;
+
+// How the world maps onto a target: a camera position and half-height in
+// world units onto a rectangle of output pixels.
+struct WorldView {
+  Vec2 center{0, 0};
+  float halfHeight = 5;
+  PixelRect area;
+
+  float pixelsPerUnit() const { return static_cast<float>(area.h) / (2 * halfHeight); }
+  Vec2 toOutput(Vec3 world) const;
+  // Output pixels back to world units.
+  Vec2 toWorld(Vec2 output) const;
+};
+
+class WorldPainter {
+ public:
+  WorldPainter(Renderer& r, const WorldView& v) : renderer_(r), view_(v) {}
+  Renderer& renderer() { return renderer_; }
+  const WorldView& view() const { return view_; }
+  // Output pixels per design pixel for sprites at 128 pixels per unit.
+  float rasterScale() const;
+  // The sprite at its natural world size under `world`, `pivot` from its
+  // bottom-left corner (0..1).
+  void sprite(Sprite& sprite, const Mat4& world, Vec2 pivot, Color color);
+
+ private:
+  Renderer& renderer_;
+  WorldView view_;
+};
+
+// Anything drawn among the world's sprites.
+class WorldDrawable {
+ public:
+  virtual ~WorldDrawable() = default;
+  virtual bool visible() const = 0;
+  virtual int drawOrder() const = 0;
+  virtual void drawWorld(WorldPainter& painter) = 0;
+};
+
+class Graphics : public Service {
+ public:
+  explicit Graphics(Engine& engine);
+  ~Graphics() override;
+
+  // The screen: a window, or an off-screen picture at the design size when
+  // none has been given.
+  Renderer& screen();
+  void setScreen(std::unique_ptr<Renderer> screen);
+  // Size of the game's part of the screen in pixels.
+  int screenWidth() { return screen().screenArea().w; }
+  int screenHeight() { return screen().screenArea().h; }
+
+  // Draws the current state into the screen (not shown until present()).
+  void drawFrame();
+  void present() { screen().present(); }
+  // The current frame at the design resolution.
+  Picture screenshot();
+  // The camera's view rendered at the screen's size with 4x anti-aliasing,
+  // its viewport cut out.
+  Picture capture(const Camera& camera);
+
+  // The enabled camera of lowest depth (first in scene order on ties).
+  Camera* mainCamera() const;
+  WorldView viewFor(const Camera* camera, PixelRect area) const;
+
+ private:
+  void drawWorld(Renderer& target, const WorldView& view);
+
+  Engine& engine_;
+  std::unique_ptr<Renderer> screen_;
+  std::unique_ptr<Renderer> captureTarget_;
+};
+
+}  // namespace plat

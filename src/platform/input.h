@@ -1,0 +1,60 @@
+#pragma once
+// Pointer and key input. A press goes to the topmost UI object under the
+// pointer that takes presses (a control, or a graphic that catches them and
+// so shields what lies below); when no UI object is there, to the topmost
+// touchable SpriteButton in the world. Buttons fire when the pointer is
+// released over the control it went down on.
+#include "platform/engine.h"
+#include "platform/handle.h"
+#include "platform/math.h"
+
+namespace plat {
+
+class Button;
+class Slider;
+class SpriteButton;
+
+enum class Key { Escape };
+
+class Input : public Service {
+ public:
+  explicit Input(Engine& engine) : engine_(engine) {}
+
+  // Keys pressed between frames count as down during the next frame.
+  void keyDown(Key key);
+  // The back key (Escape) went down this frame.
+  bool backKeyDown() const { return backDown_; }
+  void beforeUpdate() override;
+
+  // Pointer events in design pixels (720x1280, y down from the top-left).
+  void pointerDown(Vec2 point);
+  void pointerMove(Vec2 point);
+  void pointerUp(Vec2 point);
+  bool pointerHeld() const { return held_; }
+  // A tap: down and up at the point. Returns the object of the control it
+  // pressed, nullptr when it pressed none.
+  Object* pressAt(Vec2 point);
+
+  // What a press at the point would reach.
+  struct Target {
+    Ref<Button> button;
+    Ref<Slider> slider;
+    Ref<SpriteButton> worldButton;
+    bool blocked = false;  // a UI object caught it without a usable control
+    Object* object() const;
+  };
+  Target targetAt(Vec2 point) const;
+
+  void sceneUnloading() override;
+
+ private:
+  void dragSlider(Vec2 point);
+
+  Engine& engine_;
+  bool pendingBack_ = false;
+  bool backDown_ = false;
+  bool held_ = false;
+  Target pressed_;
+};
+
+}  // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+// Small operations on 24-bit RGB pictures used by captures and screenshots.
+#include <SDL.h>
+
+#include "platform/image_codec.h"
+#include "platform/sdl_handles.h"
+
+namespace plat {
+
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Averages each 2x2 block into one pixel (odd edges are dropped).
+Picture boxDownsample2x(const Picture& src);
+// The part of the picture inside the rectangle, clipped to the picture.
+Picture crop(const Picture& src, PixelRect r);
+// Area-averaged resize, for read-backs from a window that is not at scale 1.
+Picture resize(const Picture& src, int width, int height);
+// An RGB24 surface sharing nothing with the picture.
+sdl::SurfacePtr surfaceFromPicture(const Picture& p);
+Picture pictureFromSurface(SDL_Surface* s);
+
+}  // namespace plat

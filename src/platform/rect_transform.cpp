@@ -1,0 +1,31 @@
+#include "platform/rect_transform.h"
+
+#include "platform/object.h"
+
+namespace plat {
+
+PLAT_REGISTER(RectTransform, b) {
+  b.field("anchorMin", &RectTransform::anchorMin_)
+      .field("anchorMax", &RectTransform::anchorMax_)
+      .field("pivot", &RectTransform::pivot_)
+      .field("sizeDelta", &RectTransform::sizeDelta_)
+      .field("anchoredPosition", &RectTransform::anchoredField_);
+}
+
+void Codec<AnchoredPositionField>::decode(const Value& v, AnchoredPositionField& out, LoadContext& ctx) {
+  Vec2 p;
+  Codec<Vec2>::decode(v, p, ctx);
+  out.owner->setAnchoredPosition(p);
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  const Vec3 p = object().localPosition();
+  return {p.x, p.y};
+}
+
+void RectTransform::setAnchoredPosition(Vec2 a) {
+  const Vec3 p = object().localPosition();
+  object().setLocalPosition({a.x, a.y, p.z});
+}
+
+}  // namespace plat

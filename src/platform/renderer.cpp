@@ -1,0 +1,149 @@
+#include "platform/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/sdl_renderer.h"
+#include "platform/sprite.h"
+
+namespace plat {
+
+PixelRect Renderer::screenArea() const {
+  const int w = width(), h = height();
+  // Largest 9:16 rectangle, centred; bars on the long side.
+  if (static_cast<long>(w) * kDesignHeight > static_cast<long>(h) * kDesignWidth) {
+    const int aw = static_cast<int>(std::lround(static_cast<double>(h) * kDesignWidth / kDesignHeight));
+    return {(w - aw) / 2, 0, aw, h};
+  }
+  const int ah = static_cast<int>(std::lround(static_cast<double>(w) * kDesignHeight / kDesignWidth));
+  return {0, (h - ah) / 2, w, ah};
+}
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+}  // namespace
+
+SDL_Texture* SdlRenderer::texture(Sprite& sprite, float rasterScale) {
+  SDL_Surface* pixels = sprite.raster(rasterScale);
+  if (!pixels) return nullptr;
+  Entry& e = textures_[sprite.id()];
+  if (!e.texture || e.version != sprite.rasterVersion()) {
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), pixels));
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    e.version = sprite.rasterVersion();
+    e.sprite = sprite.weak_from_this();
+  }
+  return e.texture.get();
+}
+
+void SdlRenderer::begin(Color background) {
+  // Textures of sprites nobody holds any more.
+  std::erase_if(textures_, [](const auto& kv) { return kv.second.sprite.expired(); });
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  const PixelRect a = screenArea();
+  const SDL_Rect r{a.x, a.y, a.w, a.h};
+  SDL_Color c = sdlColor(background);
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(renderer_.get(), &r);
+}
+
+void SdlRenderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
+  if (color.a <= 0) return;
+  SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
+  if (sprite && !tex) return;
+  const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
+  if (axisAligned) {
+    // The common case takes SDL's scaled blit, much faster than triangles.
+    const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
+    const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Color c = sdlColor(color);
+    if (!tex) {
+      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_.get(), &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
+    const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+    src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+    int flip = SDL_FLIP_NONE;
+    if ((q[0].x > q[1].x) != (uvMin.x > uvMax.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((q[0].y > q[3].y) != (uvMin.y > uvMax.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  const std::vector<Vertex> v = {{q[0], {uvMin.x, uvMin.y}, color},
+                                 {q[1], {uvMax.x, uvMin.y}, color},
+                                 {q[2], {uvMax.x, uvMax.y}, color},
+                                 {q[3], {uvMin.x, uvMax.y}, color}};
+  drawTriangles(sprite, rasterScale, v, {0, 1, 2, 0, 2, 3});
+}
+
+void SdlRenderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                                const std::vector<int>& indices) {
+  SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
+  if (sprite && !tex) return;
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  std::vector<SDL_Vertex> out(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i)
+    out[i] = {{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_.get(), tex, out.data(), static_cast<int>(out.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+Picture SdlRenderer::read(PixelRect r) {
+  Picture p;
+  p.width = r.w;
+  p.height = r.h;
+  p.rgb.resize(static_cast<size_t>(r.w) * r.h * 3);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  if (SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGB24, p.rgb.data(), r.w * 3) != 0)
+    throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
+  return p;
+}
+
+namespace {
+class SurfaceRenderer final : public SdlRenderer {
+ public:
+  SurfaceRenderer(int w, int h) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface_) throw std::runtime_error(std::string("cannot make an off-screen picture: ") + SDL_GetError());
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw off screen: ") + SDL_GetError());
+  }
+  ~SurfaceRenderer() override {
+    releaseTextures();
+    renderer_.reset();
+  }
+  int width() const override { return surface_->w; }
+  int height() const override { return surface_->h; }
+
+ private:
+  sdl::SurfacePtr surface_;
+};
+}  // namespace
+
+std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height) {
+  return std::make_unique<SurfaceRenderer>(width, height);
+}
+
+}  // namespace plat

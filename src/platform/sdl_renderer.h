@@ -1,0 +1,38 @@
+#pragma once
+// The part both backends share: drawing with an SDL_Renderer and keeping one
+// texture per sprite raster.
+#include <unordered_map>
+
+#include "platform/renderer.h"
+#include "platform/sdl_handles.h"
+
+namespace plat {
+
+class SdlRenderer : public Renderer {
+ public:
+  void begin(Color background) override;
+  void drawQuad(Sprite* sprite, float rasterScale, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
+                Color color) override;
+  void drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                     const std::vector<int>& indices) override;
+  Picture read(PixelRect r) override;
+  size_t textureCount() const { return textures_.size(); }
+
+ protected:
+  // Textures go before the renderer they belong to.
+  void releaseTextures() { textures_.clear(); }
+  SDL_Renderer* sdl() const { return renderer_.get(); }
+  sdl::RendererPtr renderer_;
+
+ private:
+  struct Entry {
+    std::weak_ptr<Sprite> sprite;
+    uint64_t version = 0;
+    sdl::TexturePtr texture;
+  };
+  SDL_Texture* texture(Sprite& sprite, float rasterScale);
+
+  std::unordered_map<uint64_t, Entry> textures_;
+};
+
+}  // namespace plat

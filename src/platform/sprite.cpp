@@ -1,0 +1,141 @@
+#include "platform/sprite.h"
+
+#include <SDL_image.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/picture_ops.h"
+
+namespace plat {
+
+namespace {
+std::atomic<uint64_t> nextSpriteId{1};
+
+// The number in attr="..." of the <svg> tag, or a negative value.
+double svgAttribute(const std::string& tag, const char* name) {
+  const std::string key = std::string(" ") + name + "=";
+  size_t at = tag.find(key);
+  if (at == std::string::npos) return -1;
+  at += key.size();
+  if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return -1;
+  const char* start = tag.c_str() + at + 1;
+  char* end = nullptr;
+  const double v = std::strtod(start, &end);
+  return end == start ? -1 : v;
+}
+
+bool svgSize(const std::string& svg, float& w, float& h) {
+  const size_t open = svg.find("<svg");
+  if (open == std::string::npos) return false;
+  const size_t close = svg.find('>', open);
+  if (close == std::string::npos) return false;
+  std::string tag = svg.substr(open, close - open);
+  for (char& c : tag)
+    if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  double dw = svgAttribute(tag, "width"), dh = svgAttribute(tag, "height");
+  if (dw <= 0 || dh <= 0) {
+    const size_t vb = tag.find("viewBox=");
+    if (vb == std::string::npos) return false;
+    std::istringstream in(tag.substr(vb + 9));
+    double x, y;
+    if (!(in >> x >> y >> dw >> dh)) return false;
+  }
+  w = static_cast<float>(dw);
+  h = static_cast<float>(dh);
+  return w > 0 && h > 0;
+}
+
+// Rasters in one 32-bit format with alpha so every backend blends them alike.
+sdl::SurfacePtr toArgb(SDL_Surface* s) {
+  return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+}  // namespace
+
+Sprite::Sprite() : id_(nextSpriteId++) {}
+
+std::shared_ptr<Sprite> Sprite::fromSvgText(std::string svg, std::string label) {
+  std::shared_ptr<Sprite> s(new Sprite());
+  s->label_ = std::move(label);
+  if (!svgSize(svg, s->width_, s->height_)) throw std::runtime_error(s->label_ + " is not an SVG picture with a size");
+  s->svg_ = std::move(svg);
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file.string());
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string bytes = ss.str();
+  if (file.extension() == ".svg") return fromSvgText(std::move(bytes), file.string());
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
+  if (!loaded) throw std::runtime_error(file.string() + " is not a picture: " + IMG_GetError());
+  return fromSurface(toArgb(loaded.get()), 1.0f, file.string());
+}
+
+std::shared_ptr<Sprite> Sprite::fromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label) {
+  if (!surface) throw std::runtime_error("no pixels for " + label);
+  std::shared_ptr<Sprite> s(new Sprite());
+  s->label_ = std::move(label);
+  s->width_ = static_cast<float>(surface->w) / pixelScale;
+  s->height_ = static_cast<float>(surface->h) / pixelScale;
+  s->raster_ = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? std::move(surface) : toArgb(surface.get());
+  s->rasterScale_ = pixelScale;
+  s->version_ = 1;
+  return s;
+}
+
+std::shared_ptr<Sprite> Sprite::fromPicture(const Picture& picture, std::string label) {
+  return fromSurface(surfaceFromPicture(picture), 1.0f, std::move(label));
+}
+
+SDL_Surface* Sprite::raster(float pixelScale) {
+  if (svg_.empty() || failed_) return raster_.get();
+  // A quarter's change of scale is worth new pixels; less is scaled when drawn.
+  if (raster_ && std::fabs(pixelScale / rasterScale_ - 1.0f) < 0.25f) return raster_.get();
+  const int w = std::max(1, static_cast<int>(std::lround(width_ * pixelScale)));
+  const int h = std::max(1, static_cast<int>(std::lround(height_ * pixelScale)));
+  SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, h));
+  SDL_RWclose(rw);
+  if (!loaded) {
+    failed_ = true;
+    log::error("Cannot rasterise " + label_ + ": " + IMG_GetError());
+    return raster_.get();
+  }
+  raster_ = toArgb(loaded.get());
+  rasterScale_ = pixelScale;
+  ++version_;
+  return raster_.get();
+}
+
+std::shared_ptr<Sprite> Sprites::get(const std::string& path) {
+  auto it = cache_.find(path);
+  if (it != cache_.end()) return it->second;
+  auto sprite = Sprite::fromFile(engine_.config().assetsDir / path);
+  cache_.emplace(path, sprite);
+  return sprite;
+}
+
+void Codec<std::shared_ptr<Sprite>>::decode(const Value& v, std::shared_ptr<Sprite>& out, LoadContext& ctx) {
+  if (v.kind == Value::Kind::Null) {
+    out = nullptr;
+    return;
+  }
+  if (!v.isCall("res") || v.items.size() != 1 || v.items[0].kind != Value::Kind::String)
+    throw ValueError("expected res(\"path\") or null, got " + v.describe());
+  try {
+    out = ctx.engine().service<Sprites>().get(v.items[0].s);
+  } catch (const std::runtime_error& e) {
+    throw ValueError(e.what());
+  }
+}
+
+}  // namespace plat

@@ -1,0 +1,38 @@
+#pragma once
+// Draws a sprite in the world at its object's transform.
+#include <memory>
+
+#include "platform/component.h"
+#include "platform/graphics.h"
+#include "platform/math.h"
+#include "platform/sprite.h"
+
+namespace plat {
+
+class SpriteRenderer : public Component, public WorldDrawable {
+  PLAT_COMPONENT(SpriteRenderer)
+ public:
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  void setSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order) { sortingOrder_ = order; }
+  Color color() const { return color_; }
+  void setColor(Color c) { color_ = c; }
+  // From the sprite's bottom-left corner, 0..1; the centre by default.
+  Vec2 pivot() const { return pivot_; }
+  void setPivot(Vec2 p) { pivot_ = p; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool on) { flipX_ = on; }
+
+  bool visible() const override;
+  int drawOrder() const override { return sortingOrder_; }
+  void drawWorld(WorldPainter& painter) override;
+
+  std::shared_ptr<Sprite> sprite_;
+  int sortingOrder_ = 0;
+  Color color_;
+  Vec2 pivot_{0.5f, 0.5f};
+  bool flipX_ = false;
+};
+
+}  // namespace plat

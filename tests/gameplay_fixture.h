@@ -1,0 +1,54 @@
+#pragma once
+// The real gameplay scene, loaded headless with the game's own assets.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "audio/AudioManager.h"
+#include "gameplay/GameplayController.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/ui_controls.h"
+#include "test_support.h"
+
+namespace testing_support {
+
+inline plat::EngineConfig gameConfig(const TempDir& dir) {
+  plat::EngineConfig c;
+  c.scenesDir = std::filesystem::path(POMPLET_TEST_DIR) / ".." / "scenes";
+  c.assetsDir = std::filesystem::path(POMPLET_TEST_DIR) / ".." / "assets";
+  c.dataDir = dir.path() / "data";
+  c.headless = true;
+  c.seed = 5;
+  return c;
+}
+
+class GameplaySceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine = std::make_unique<plat::Engine>(gameConfig(dir));
+    ASSERT_TRUE(engine->loadSceneNow("2.0.Gameplay"));
+    gc = engine->findByPath("GameplayController")->getComponent<GameplayController>();
+    ASSERT_NE(gc, nullptr);
+  }
+
+  plat::Object& at(const std::string& path) {
+    plat::Object* o = engine->findByPath(path);
+    if (!o) throw plat::MissingObjectError("no object at " + path);
+    return *o;
+  }
+  plat::Animator& animatorAt(const std::string& path) { return at(path).require<plat::Animator>(); }
+  plat::Object& rozoCategory(int i) { return *at("Canvas/MainPanel/RozoCategories").child(static_cast<size_t>(i)); }
+  plat::Object& ruravCategory(int i) {
+    return *at("Canvas/MainPanel/RuravCategories/Buttons").child(static_cast<size_t>(i));
+  }
+  // Presses a control as a player would: it becomes the selected control.
+  void press(plat::Object& control) { ASSERT_TRUE(control.require<plat::Button>().press()); }
+  void run(double seconds) { runSeconds(*engine, seconds); }
+
+  TempDir dir;
+  std::unique_ptr<plat::Engine> engine;
+  GameplayController* gc = nullptr;
+};
+
+}  // namespace testing_support

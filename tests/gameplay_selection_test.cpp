@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "gameplay_fixture.h"
+#include "platform/log.h"
+#include "platform/tween.h"
+
+using namespace plat;
+using testing_support::GameplaySceneTest;
+
+namespace {
+
+void expectNear(Vec3 got, Vec3 want, const char* what) {
+  EXPECT_NEAR(got.x, want.x, 1e-3) << what;
+  EXPECT_NEAR(got.y, want.y, 1e-3) << what;
+  EXPECT_NEAR(got.z, want.z, 1e-3) << what;
+}
+
+class Selection : public GameplaySceneTest {
+ protected:
+  Animator& rozoGridAnim() { return animatorAt("Canvas/MainPanel/RozoCategories"); }
+  Animator& ruravGridAnim() { return animatorAt("Canvas/MainPanel/RuravCategories/Buttons"); }
+  Animator& rozoItemAnim(int cat) { return *gc->rozoData.at(static_cast<size_t>(cat)).itemGrid->child(0)->getComponent<Animator>(); }
+  Animator& ruravItemAnim(int cat) { return *gc->ruravData.at(static_cast<size_t>(cat)).itemGrid->child(0)->getComponent<Animator>(); }
+};
+
+TEST_F(Selection, IntroWalksRozoThenRuravInAndThenShowsThePlayControls) {
+  EXPECT_FALSE(gc->mainpannelon->activeSelf());
+  run(0.75);
+  expectNear(gc->emmacharchter->position(), {1, 1.2f, 0}, "Rozo after 0.7 s");
+  EXPECT_FALSE(gc->mainpannelon->activeSelf());
+  run(1.35);
+  expectNear(gc->buddychar->position(), {-1.5f, 0, 0}, "Rurav after 2 s");
+  EXPECT_TRUE(gc->mainpannelon->activeSelf());
+  EXPECT_EQ(gc->emmacharchter->localScale().x, 0.8f) << "the intro leaves scales alone";
+}
+
+TEST_F(Selection, ChoosingACharacterDuringTheIntroStopsItForGood) {
+  run(0.3);
+  gc->MainBtnClicked(0);
+  run(3);
+  EXPECT_FALSE(gc->mainpannelon->activeSelf());
+  expectNear(gc->emmacharchter->position(), {1, 1.2f, 0}, "focus still places Rozo");
+  expectNear(gc->buddychar->position(), {-1.7f, 0, 0}, "focus still places Rurav");
+}
+
+struct FocusCase {
+  int ind;
+  Vec3 rozoPos;
+  float rozoScale;
+  Vec3 ruravPos;
+  float ruravScale, bodyScale;
+  Vec3 pieceLocal;
+  float pieceScale;
+};
+
+class Focus : public Selection, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(Focus, BothCharactersEndAtTheFocusValuesAfterHalfASecond) {
+  const FocusCase& c = GetParam();
+  run(2.5);
+  gc->MainBtnClicked(c.ind);
+  run(0.25);
+  EXPECT_GT(std::abs(gc->buddychar->position().x - c.ruravPos.x), 0.01) << "still on the way at 0.25 s";
+  run(0.3);
+  expectNear(gc->emmacharchter->position(), c.rozoPos, "Rozo");
+  EXPECT_NEAR(gc->emmacharchter->localScale().x, c.rozoScale, 1e-4);
+  EXPECT_NEAR(gc->emmacharchter->localScale().y, c.rozoScale, 1e-4);
+  expectNear(gc->buddychar->position(), c.ruravPos, "Rurav");
+  EXPECT_NEAR(gc->buddychar->localScale().x, c.ruravScale, 1e-4);
+  EXPECT_NEAR(gc->buddychar->child(0)->localScale().x, c.bodyScale, 1e-4);
+  expectNear(gc->buddychar->child(1)->localPosition(), c.pieceLocal, "Rurav's piece");
+  EXPECT_NEAR(gc->buddychar->child(1)->localScale().x, c.pieceScale, 1e-4);
+  EXPECT_EQ(gc->selectedChar, c.ind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, Focus,
+                         ::testing::Values(FocusCase{1, {1.6f, 1.2f, 0}, 0.7f, {-1.12f, 0.11f, 0}, 1, 1.5f, {1.17f, -1.27f, 0}, 0.8f},
+                                           FocusCase{0, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1},
+                                           // Any other index focuses Rozo, but selects Rurav for dressing.
+                                           FocusCase{2, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1}));
+
+TEST_F(Selection, ChoosingACharacterSwapsButtonLooksAndShowsItsGrids) {
+  run(2.5);
+  gc->MainBtnClicked(1);
+  EXPECT_EQ(gc->emmamainbutton->sprite(), gc->emmaorignol);
+  EXPECT_EQ(gc->buddymainbutton->sprite(), gc->buddycliked);
+  EXPECT_FALSE(gc->emaMainGrid->activeSelf());
+  EXPECT_FALSE(gc->emaSubselectionGrid->activeSelf());
+  EXPECT_TRUE(gc->ruravMainGrid->activeSelf());
+  EXPECT_TRUE(gc->ruravSubselectionGrid->activeSelf());
+  EXPECT_TRUE(ruravGridAnim().enabled());
+  EXPECT_FALSE(rozoGridAnim().enabled());
+  gc->MainBtnClicked(0);
+  EXPECT_EQ(gc->emmamainbutton->sprite(), gc->emmacliked);
+  EXPECT_EQ(gc->buddymainbutton->sprite(), gc->budddyorignol);
+  EXPECT_TRUE(gc->emaMainGrid->activeSelf());
+  EXPECT_FALSE(gc->ruravMainGrid->activeSelf());
+}
+
+TEST_F(Selection, PressingRozoTwiceFreezesHerGridFourSecondsAfterTheFirstPress) {
+  run(2.5);
+  gc->MainBtnClicked(0);
+  run(2);
+  gc->MainBtnClicked(0);
+  run(1.9);
+  EXPECT_TRUE(rozoGridAnim().enabled());
+  run(0.2);  // 4.1 s after the first press
+  EXPECT_FALSE(rozoGridAnim().enabled()) << "the first press's routine still runs";
+}
+
+TEST_F(Selection, SwitchingAwayAndBackLeavesOnlyTheLatestPressesRoutine) {
+  run(2.5);
+  gc->MainBtnClicked(0);
+  run(1);
+  gc->MainBtnClicked(1);  // stops Rozo's routine
+  run(1);
+  gc->MainBtnClicked(0);  // stops Rurav's, starts Rozo's anew
+  run(3.5);               // 5.5 s after the first press
+  EXPECT_TRUE(rozoGridAnim().enabled());
+  run(0.6);
+  EXPECT_FALSE(rozoGridAnim().enabled());
+}
+
+TEST_F(Selection, OpeningACategoryAnimatesItsGridForTwoSecondsAndMovesTheTick) {
+  run(2.5);
+  press(rozoCategory(3));
+  EXPECT_TRUE(gc->rozoData[3].itemGrid->activeSelf());
+  EXPECT_TRUE(rozoItemAnim(3).enabled());
+  EXPECT_EQ(gc->_selectedGridForDoll, 3);
+  for (int i = 0; i < static_cast<int>(gc->rozoData.size()); ++i)
+    EXPECT_EQ(rozoCategory(i).child(0)->activeSelf(), i == 3) << "tick of category " << i;
+  run(1.9);
+  EXPECT_TRUE(rozoItemAnim(3).enabled());
+  run(0.2);
+  EXPECT_FALSE(rozoItemAnim(3).enabled());
+  EXPECT_TRUE(gc->rozoData[3].itemGrid->activeSelf()) << "frozen, still open";
+}
+
+TEST_F(Selection, TwoCategoriesWithinTwoSecondsCloseAndFreezeTheFirstAtOnce) {
+  run(2.5);
+  press(rozoCategory(1));
+  run(1);
+  press(rozoCategory(2));
+  EXPECT_FALSE(gc->rozoData[1].itemGrid->activeSelf());
+  EXPECT_FALSE(rozoItemAnim(1).enabled());
+  run(1.5);  // past the first one's 2 s: it was stopped
+  EXPECT_TRUE(rozoItemAnim(2).enabled());
+  run(0.6);
+  EXPECT_FALSE(rozoItemAnim(2).enabled());
+}
+
+TEST_F(Selection, APendingGridFreezeActsOnTheCharacterSelectedWhenItFires) {
+  run(2.5);
+  gc->MainBtnClicked(1);
+  press(ruravCategory(2));
+  run(1.5);
+  gc->MainBtnClicked(0);
+  press(rozoCategory(4));  // closes Rozo's grids and stops every pending freeze
+  run(0.1);
+  gc->MainBtnClicked(1);  // the switch does not stop Rozo's pending freeze
+  run(1.8);
+  EXPECT_TRUE(ruravItemAnim(2).enabled()) << "Rurav's own freeze was stopped";
+  run(0.2);  // 2 s after Rozo's category tap, with Rurav selected
+  EXPECT_FALSE(ruravItemAnim(2).enabled());
+  EXPECT_TRUE(rozoItemAnim(4).enabled()) << "Rozo's grid was left animating";
+}
+
+TEST_F(Selection, EachCharacterKeepsItsOwnOpenCategory) {
+  log::Capture cap;
+  run(2.5);
+  press(rozoCategory(3));
+  gc->MainBtnClicked(1);
+  press(ruravCategory(1));
+  EXPECT_TRUE(cap.contains("1")) << "Rurav's category index is logged";
+  gc->MainBtnClicked(0);
+  EXPECT_EQ(gc->_selectedGridForDoll, 3);
+  EXPECT_EQ(gc->_selectedGridForRurav, 1);
+  EXPECT_TRUE(gc->rozoData[3].itemGrid->activeSelf()) << "selecting a character leaves its open grid open";
+  gc->ItemClicked(2);
+  EXPECT_EQ(gc->tempObj->sprite(), gc->rozoData[3].itemSprites[2]);
+}
+
+TEST_F(Selection, EveryTapPlaysTheButtonSound) {
+  run(2.5);
+  AudioSource& tap = *AudioManager::instance->sounds.at(1).source;
+  ASSERT_EQ(AudioManager::instance->sounds.at(1).name, "Mainbuttoncliked");
+  EXPECT_FALSE(tap.isPlaying());
+  gc->MainBtnClicked(1);
+  EXPECT_TRUE(tap.isPlaying());
+  run(2);
+  EXPECT_FALSE(tap.isPlaying());
+  press(ruravCategory(0));
+  EXPECT_TRUE(tap.isPlaying());
+  EXPECT_TRUE(AudioManager::instance->sounds.at(0).source->isPlaying()) << "over the music";
+}
+
+TEST_F(Selection, AnIndexOutsideTheTableIsLoggedAndTheGameGoesOn) {
+  run(2.5);
+  log::Capture cap;
+  Event wiring;
+  wiring.calls.push_back({gc, gc->type().method("GridBtnClicked"), Arg{99}, true});
+  wiring.invoke();
+  EXPECT_EQ(cap.errors().size(), 1u);
+  run(0.1);
+  press(rozoCategory(0));
+  EXPECT_TRUE(gc->rozoData[0].itemGrid->activeSelf());
+}
+
+}  // namespace
