@@ -1,0 +1,280 @@
+#include "gameplay/GameplayController.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "feedback/mavrel.h"
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/tween.h"
+
+using plat::Vec3;
+namespace tween = plat::tween;
+
+PLAT_REGISTER(GameplayController, b) {
+  // Rozo Data
+  b.field("emmamainbutton", &GameplayController::emmamainbutton)
+      .field("emmacliked", &GameplayController::emmacliked)
+      .field("emmaorignol", &GameplayController::emmaorignol)
+      .field("emaMainGrid", &GameplayController::emaMainGrid)
+      .field("emaSubselectionGrid", &GameplayController::emaSubselectionGrid)
+      .field("emmacharchter", &GameplayController::emmacharchter)
+      .field("rozoData", &GameplayController::rozoData)
+      .field("backHairRender", &GameplayController::backHairRender)
+      .field("frockdownrender", &GameplayController::frockdownrender)
+      .field("closeeyesrender", &GameplayController::closeeyesrender)
+      .field("buddycloseeyesreneer", &GameplayController::buddycloseeyesreneer)
+      .field("backHairSprites", &GameplayController::backHairSprites)
+      .field("frockdownsprites", &GameplayController::frockdownsprites)
+      .field("CloseeyeSprites", &GameplayController::CloseeyeSprites)
+      .field("RuravCloseeyeSprites", &GameplayController::RuravCloseeyeSprites)
+      .field("hasBackHair", &GameplayController::hasBackHair)
+      .field("hasfrockdown", &GameplayController::hasfrockdown);
+  // Rurav Data
+  b.field("buddymainbutton", &GameplayController::buddymainbutton)
+      .field("buddycliked", &GameplayController::buddycliked)
+      .field("budddyorignol", &GameplayController::budddyorignol)
+      .field("buddychar", &GameplayController::buddychar)
+      .field("ruravMainGrid", &GameplayController::ruravMainGrid)
+      .field("ruravSubselectionGrid", &GameplayController::ruravSubselectionGrid)
+      .field("ruravData", &GameplayController::ruravData);
+  // UI Items
+  b.field("settingpannel", &GameplayController::settingpannel)
+      .field("settingbutton", &GameplayController::settingbutton)
+      .field("tempObj", &GameplayController::tempObj)
+      .field("mainpannelon", &GameplayController::mainpannelon)
+      .field("shareCanvas", &GameplayController::shareCanvas)
+      .field("doneBtn", &GameplayController::doneBtn)
+      .field("clickedCounter", &GameplayController::clickedCounter)
+      .field("AdPanel", &GameplayController::AdPanel)
+      .field("AdTxt", &GameplayController::AdTxt);
+
+  b.method("MainBtnClicked", &GameplayController::MainBtnClicked)
+      .method("GridBtnClicked", &GameplayController::GridBtnClicked)
+      .method("ItemTickHandler", &GameplayController::ItemTickHandler)
+      .method("SubGridStatus", &GameplayController::SubGridStatus)
+      .method("SubGridanimStatus", &GameplayController::SubGridanimStatus)
+      .method("ItemClicked", &GameplayController::ItemClicked)
+      .method("scenestatus", &GameplayController::scenestatus);
+  b.routine("stopemmamainanim", &GameplayController::stopemmamainanim)
+      .routine("stopbuddymainanim", &GameplayController::stopbuddymainanim)
+      .routine("emmadataanimstop", &GameplayController::emmadataanimstop);
+}
+
+namespace {
+plat::Animator& animatorOf(plat::Object& obj) { return obj.require<plat::Animator>(); }
+plat::Animator& firstChildAnimator(plat::Object& obj) { return obj.child(0)->require<plat::Animator>(); }
+AudioManager& sounds() { return *AudioManager::instance; }
+}  // namespace
+
+// Scene-start intro: Rozo walks in, then Rurav, then the play controls appear.
+void GameplayController::start() {
+  plat::Ref<GameplayController> self(this);
+  tween::move(*emmacharchter, {1, 1.2f, 0}, 0.7f).onComplete([self] {
+    if (!self) return;
+    tween::move(*self->buddychar, {-1.5f, 0, 0}, 1.3f).onComplete([self] {
+      if (self) self->mainpannelon->setActive(true);
+    });
+  });
+}
+
+void GameplayController::MainBtnClicked(int ind) {
+  sounds().Play("Mainbuttoncliked");
+  if (ind != 0) {
+    emmamainbutton->setSprite(emmaorignol);
+    buddymainbutton->setSprite(buddycliked);
+    emaSubselectionGrid->setActive(false);
+    emaMainGrid->setActive(false);
+    ruravMainGrid->setActive(true);
+    ruravSubselectionGrid->setActive(true);
+    firstChildAnimator(*ruravMainGrid).setEnabled(true);
+    startRoutine("stopbuddymainanim");
+    stopRoutines("stopemmamainanim");
+    animatorOf(*emaMainGrid).setEnabled(false);
+  } else {
+    emmamainbutton->setSprite(emmacliked);
+    buddymainbutton->setSprite(budddyorignol);
+    ruravMainGrid->setActive(false);
+    ruravSubselectionGrid->setActive(false);
+    emaSubselectionGrid->setActive(true);
+    emaMainGrid->setActive(true);
+    animatorOf(*emaMainGrid).setEnabled(true);
+    startRoutine("stopemmamainanim");
+    stopRoutines("stopbuddymainanim");
+    firstChildAnimator(*ruravMainGrid).setEnabled(false);
+  }
+  selectedChar = ind;
+  MoveCharacters(ind);
+}
+
+// Brings the selected character into focus; stops whatever the characters
+// were doing (the intro included), but not tweens on Rurav's children.
+void GameplayController::MoveCharacters(int ind) {
+  tween::kill(*buddychar);
+  tween::kill(*emmacharchter);
+  plat::Object& buddyBody = *buddychar->child(0);
+  plat::Object& buddyPiece = *buddychar->child(1);
+  const bool ruravInFocus = ind == 1;
+  const float d = 0.5f;
+  tween::move(*emmacharchter, ruravInFocus ? Vec3{1.6f, 1.2f, 0} : Vec3{1, 1.2f, 0}, d);
+  tween::scale(*emmacharchter, ruravInFocus ? 0.7f : 0.8f, d);
+  tween::move(*buddychar, ruravInFocus ? Vec3{-1.12f, 0.11f, 0} : Vec3{-1.7f, 0, 0}, d);
+  tween::scale(*buddychar, ruravInFocus ? 1.0f : 0.9f, d);
+  tween::scale(buddyBody, ruravInFocus ? 1.5f : 1.0f, d);
+  tween::localMove(buddyPiece, ruravInFocus ? Vec3{1.17f, -1.27f, 0} : Vec3{0.86f, -0.7f, 0}, d);
+  tween::scale(buddyPiece, ruravInFocus ? 0.8f : 1.0f, d);
+}
+
+std::vector<itemsData>& GameplayController::selectedTable() { return selectedChar != 0 ? ruravData : rozoData; }
+
+void GameplayController::GridBtnClicked(int ind) {
+  SubGridStatus();
+  sounds().Play("Mainbuttoncliked");
+  itemsData& category = selectedTable().at(static_cast<size_t>(ind));
+  category.itemGrid->setActive(true);
+  firstChildAnimator(*category.itemGrid).setEnabled(true);
+  startRoutine("emmadataanimstop");
+  if (selectedChar != 0) {
+    plat::log::info(std::to_string(ind));
+    _selectedGridForRurav = ind;
+  } else {
+    _selectedGridForDoll = ind;
+  }
+  ItemTickHandler(engine().service<plat::Ui>().selectedObject());
+  // The tap counter of play pacing (done control, advertisement break) runs here.
+}
+
+void GameplayController::ItemTickHandler(plat::Object* clickedObj) {
+  if (!clickedObj) throw plat::MissingObjectError("no control was pressed to move the tick marker to");
+  plat::Object* parent = clickedObj->parent();
+  if (!parent) throw plat::MissingObjectError("\"" + clickedObj->path() + "\" has no parent");
+  for (size_t i = 0; i < parent->childCount(); ++i) parent->child(i)->child(0)->setActive(false);
+  clickedObj->child(0)->setActive(true);
+}
+
+void GameplayController::SubGridStatus() {
+  for (itemsData& category : selectedTable()) {
+    category.itemGrid->setActive(false);
+    firstChildAnimator(*category.itemGrid).setEnabled(false);
+  }
+  stopRoutines("emmadataanimstop");
+}
+
+void GameplayController::SubGridanimStatus() {
+  for (itemsData& category : selectedTable()) firstChildAnimator(*category.itemGrid).setEnabled(false);
+}
+
+plat::Routine GameplayController::stopemmamainanim() {
+  co_await plat::wait(4.0);
+  animatorOf(*emaMainGrid).setEnabled(false);
+}
+
+plat::Routine GameplayController::stopbuddymainanim() {
+  co_await plat::wait(4.0);
+  firstChildAnimator(*ruravMainGrid).setEnabled(false);
+}
+
+plat::Routine GameplayController::emmadataanimstop() {
+  co_await plat::wait(2.0);
+  SubGridanimStatus();
+}
+
+// --- Item application -------------------------------------------------------
+
+void GameplayController::ItemClicked(int ind) {
+  flyingItem_ = ind;
+  sounds().Play("Mainbuttoncliked");
+  plat::Object& flyer = tempObj->object();
+  // A flight still under way is abandoned where it is; it never lands.
+  tween::kill(flyer);
+  flyer.setPosition({0, -10, 0});
+  plat::Ref<GameplayController> self(this);
+  if (selectedChar == 0) {
+    itemsData& c = rozoData.at(static_cast<size_t>(_selectedGridForDoll));
+    tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+    tempObj->setSortingOrder(_selectedGridForDoll == 0 ? -9 : 200);
+    flyer.setActive(true);
+    tween::jump(flyer, c.itemRender->object().position(), 4, 1, 1).onComplete([self] {
+      if (self) self->landOnRozo();
+    });
+    c.ischanged = true;
+    scenestatus();
+  } else {
+    itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
+    tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+    tempObj->setSortingOrder(200);
+    flyer.setActive(true);
+    tween::jump(flyer, c.itemRender->object().position(), 3, 1, 1).onComplete([self] {
+      if (self) self->landOnRurav();
+    });
+    c.ischanged = true;
+  }
+}
+
+// The landing uses the category open when it lands, not the one the item
+// came from.
+void GameplayController::landOnRozo() {
+  itemsData& c = rozoData.at(static_cast<size_t>(_selectedGridForDoll));
+  const int ind = flyingItem_;
+  sounds().playtasksound();
+  mavrel_namespace::mavrel::hit(c.itemRender->object());
+  c.itemRender->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+  c.itemRender->setEnabled(true);
+  if (c.backhair) RozoHairWorking(ind);
+  if (c.eyes) Emmacloseeyes(ind);
+  for (auto& r : c.disableSprites) r->setEnabled(false);
+  if (c.frockdownpart) EmmafrockWorking(ind);
+  tempObj->object().setActive(false);
+}
+
+void GameplayController::landOnRurav() {
+  itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
+  const int ind = flyingItem_;
+  if (c.eyes) Buddycloseeyes(ind);
+  sounds().playtasksound();
+  mavrel_namespace::mavrel::hit(c.itemRender->object());
+  c.itemRender->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+  c.itemRender->setEnabled(true);
+  tempObj->object().setActive(false);
+}
+
+namespace {
+bool listed(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+}  // namespace
+
+void GameplayController::RozoHairWorking(int hairInd) {
+  if (listed(hasBackHair, hairInd)) {
+    backHairRender->setSprite(backHairSprites.at(static_cast<size_t>(hairInd)));
+    backHairRender->setEnabled(true);
+  } else {
+    backHairRender->setEnabled(false);
+  }
+}
+
+void GameplayController::EmmafrockWorking(int frockInd) {
+  if (listed(hasfrockdown, frockInd)) {
+    frockdownrender->setSprite(frockdownsprites.at(static_cast<size_t>(frockInd)));
+    frockdownrender->setEnabled(true);
+  } else {
+    frockdownrender->setEnabled(false);
+  }
+}
+
+void GameplayController::Emmacloseeyes(int eyeInd) {
+  closeeyesrender->setSprite(CloseeyeSprites.at(static_cast<size_t>(eyeInd)));
+  closeeyesrender->setEnabled(true);
+}
+
+void GameplayController::Buddycloseeyes(int buddyeyeInd) {
+  buddycloseeyesreneer->setSprite(RuravCloseeyeSprites.at(static_cast<size_t>(buddyeyeInd)));
+  buddycloseeyesreneer->setEnabled(true);
+  plat::log::info("changing");
+}
+
+void GameplayController::scenestatus() {
+  int counter = 0;
+  for (const itemsData& c : rozoData)
+    if (c.ischanged) plat::log::info(std::to_string(++counter));
+}
