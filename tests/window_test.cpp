@@ -61,7 +61,10 @@ TEST(WindowSmoke, StartsInAWindowAndTakesAScreenshotThatIsNotBlank) {
   TempDir dir;
   writeTinyGame(dir);
   const auto shot = dir.path() / "window.png";
-  ASSERT_EQ(runGame(dir, "wait 0.3\nscreenshot " + shot.string() + "\nquit\n", "DISPLAY=" + x.display(), "--scale 0.5"),
+  // The display libraries keep a few allocations for the life of the process;
+  // leak checks of our own objects run in the other tests.
+  ASSERT_EQ(runGame(dir, "wait 0.3\nscreenshot " + shot.string() + "\nquit\n",
+                    "DISPLAY=" + x.display() + " ASAN_OPTIONS=detect_leaks=0", "--scale 0.5"),
             0)
       << readFile(dir.path() / "stderr.txt");
   EXPECT_EQ(readFile(dir.path() / "log.txt").find("No display found"), std::string::npos);
