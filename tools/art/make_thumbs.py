@@ -22,10 +22,14 @@ THUMB_SIZE = 128
 PADDING = 0.08
 # Worn as a pair far apart: the thumbnail shows one of them.
 PAIRED = {"earrings"}
+# A bag hangs at the end of its strap: a long strap would shrink the bag to a
+# speck, so the thumbnail frames only this many canvas pixels above its foot.
+HANGING = {"bag": 150}
 
 
-def read_png_alpha_bbox(path, left_half=False):
-    """Bounding box (x0, y0, x1, y1) of pixels with alpha > 8 in an 8-bit RGBA PNG."""
+def read_png_alpha_bbox(path, left_half=False, from_row=0):
+    """Bounding box (x0, y0, x1, y1) of pixels with alpha > 8 in an 8-bit RGBA PNG,
+    looking only at rows from from_row down."""
     data = path.read_bytes()
     pos = 8
     width = height = 0
@@ -65,6 +69,8 @@ def read_png_alpha_bbox(path, left_half=False):
                 pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
                 line[x] = (line[x] + pred) & 255
         prev = line
+        if y < from_row:
+            continue
         for x in range(width // 2 if left_half else width):
             if line[x * 4 + 3] > 8:
                 x0, x1 = min(x0, x), max(x1, x)
@@ -100,6 +106,8 @@ def main():
                     if box is None:
                         print(f"{src}: draws nothing", file=sys.stderr)
                         continue
+                    if cat["name"] in HANGING:
+                        box = read_png_alpha_bbox(png, False, box[3] - HANGING[cat["name"]])
                     out = ART / "thumbs" / character / cat["name"] / f"{i}.svg"
                     out.parent.mkdir(parents=True, exist_ok=True)
                     out.write_text(crop(src.read_text(), box))
