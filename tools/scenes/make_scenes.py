@@ -2,12 +2,14 @@
 the sound manager lives) and the gameplay scene "2.0.Gameplay" with both
 characters, their layers, category and item grids and the wiring.
 
-    python3 tools/scenes/make_scenes.py
+    python3 tools/scenes/make_scenes.py          # writes them
+    python3 tools/scenes/make_scenes.py --check  # fails if a committed scene has drifted
 
 The layout is in design pixels (720x1280, y down from the top-left) and
 turned into canvas rectangles here. The output is plain text; read and diff it.
 """
 import json
+import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
@@ -374,11 +376,19 @@ def gameplay():
     return s.text()
 
 
-def main():
-    (SCENES / "0.0.Splash.scene").write_text(splash())
-    (SCENES / "2.0.Gameplay.scene").write_text(gameplay())
+def main(argv):
+    scenes = {"0.0.Splash.scene": splash(), "2.0.Gameplay.scene": gameplay()}
+    if "--check" in argv:
+        stale = [name for name, text in scenes.items()
+                 if not (SCENES / name).exists() or (SCENES / name).read_text() != text]
+        for name in stale:
+            print(f"scenes/{name} differs from what the tool makes; run tools/scenes/make_scenes.py")
+        return 1 if stale else 0
+    for name, text in scenes.items():
+        (SCENES / name).write_text(text)
     print("scenes written")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))
