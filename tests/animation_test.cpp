@@ -37,6 +37,7 @@ struct PoseCase {
   plat::Vec3 position;
   float eyesAngle;
 };
+void PrintTo(const PoseCase& c, std::ostream* os) { *os << "at " << c.at << " s"; }
 class OnceClip : public AnimatorTest, public ::testing::WithParamInterface<PoseCase> {};
 
 TEST_P(OnceClip, InterpolatesBetweenKeysAndHoldsTheLastPose) {

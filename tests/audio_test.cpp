@@ -238,6 +238,7 @@ struct GainCase {
   bool ignoreListener;
   float expected;  // output level of a steady 0.5 clip
 };
+void PrintTo(const GainCase& c, std::ostream* os) { *os << c.name; }
 
 class MixerGain : public Mixer, public ::testing::WithParamInterface<GainCase> {};
 

@@ -75,6 +75,7 @@ struct BrokenPicture {
   const char* name;
   std::vector<uint8_t> (*make)();
 };
+void PrintTo(const BrokenPicture& c, std::ostream* os) { *os << c.name; }
 
 class BrokenPictures : public ::testing::TestWithParam<BrokenPicture> {};
 

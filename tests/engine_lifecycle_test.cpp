@@ -44,6 +44,7 @@ struct LifecycleCase {
   std::function<void(Engine&)> act;
   std::vector<std::string> expected;
 };
+void PrintTo(const LifecycleCase& c, std::ostream* os) { *os << c.name; }
 
 class LifecycleOrder : public ::testing::TestWithParam<LifecycleCase> {};
 

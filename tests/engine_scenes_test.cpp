@@ -134,6 +134,7 @@ struct BrokenCase {
   const char* text;
   const char* expectedLine;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 
 class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
 

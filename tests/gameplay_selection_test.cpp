@@ -52,6 +52,7 @@ struct FocusCase {
   Vec3 pieceLocal;
   float pieceScale;
 };
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << "MainBtnClicked(" << c.ind << ")"; }
 
 class Focus : public Selection, public ::testing::WithParamInterface<FocusCase> {};
 

@@ -68,6 +68,7 @@ struct RouteCase {
   plat::Vec2 point;
   std::vector<int> expected;
 };
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 class Routing : public InputTest, public ::testing::WithParamInterface<RouteCase> {};
 
 TEST_P(Routing, ATapReachesTheRightControl) {

@@ -40,6 +40,7 @@ struct OrderCase {
   int first, second;
   Rgb expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << "orders " << c.first << " and " << c.second; }
 class SortingOrder : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
 
 TEST_P(SortingOrder, HigherOrderDrawsOnTopAndTiesKeepSceneOrder) {
@@ -56,6 +57,7 @@ struct HiddenCase {
   const char* name;
   std::string scene;
 };
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
 class HiddenRenderer : public RenderTest, public ::testing::WithParamInterface<HiddenCase> {};
 
 TEST_P(HiddenRenderer, LeavesTheBackground) {
@@ -160,6 +162,7 @@ struct FillCase {
   const char* fields;
   int insideX, insideY, outsideX, outsideY;  // design pixels
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 class FilledImage : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
 
 // A 200 x 100 white image at the centre: x 260..460, y 590..690.

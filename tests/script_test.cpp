@@ -33,6 +33,7 @@ struct BadLine {
   const char* line;
   const char* reason;
 };
+void PrintTo(const BadLine& c, std::ostream* os) { *os << '"' << c.line << '"'; }
 class MalformedScript : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(MalformedScript, IsRefusedNamingTheLine) {
