@@ -49,14 +49,14 @@ int mixChannels(int channels) { return channels >= 2 ? 2 : 1; }
 std::shared_ptr<AudioClip> fromWav(std::string name, const std::vector<uint8_t>& bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw CodecError(std::string("cannot read WAV data: ") + SDL_GetError());
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* raw = nullptr;
   Uint32 len = 0;
   // freesrc=1: SDL closes rw whether or not it succeeds.
-  if (!SDL_LoadWAV_RW(rw, 1, &spec, &raw, &len)) throw CodecError(std::string("undecodable WAV: ") + SDL_GetError());
+  if (!SDL_LoadWAV_RW(rw, 1, &wav, &raw, &len)) throw CodecError(std::string("undecodable WAV: ") + SDL_GetError());
   std::unique_ptr<Uint8, WavCloser> buffer(raw);
-  const int out = mixChannels(spec.channels);
-  auto samples = toMixRate(spec.format, spec.channels, spec.freq, buffer.get(), len, out);
+  const int out = mixChannels(wav.channels);
+  auto samples = toMixRate(wav.format, wav.channels, wav.freq, buffer.get(), len, out);
   if (samples.empty()) throw CodecError("WAV data holds no sound");
   return std::make_shared<AudioClip>(std::move(name), out, std::move(samples));
 }

@@ -160,9 +160,9 @@ def manifest(character):
     return json.loads((ART / character / "manifest.json").read_text())
 
 
-def layers(s, parent, spec, character, shown):
+def layers(s, parent, table, character, shown):
     """One renderer per layer, all on the character's canvas at the same spot."""
-    for name, folder, order in spec:
+    for name, folder, order in table:
         sprite = "null"
         enabled = True
         if folder is None:
