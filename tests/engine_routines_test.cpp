@@ -30,11 +30,12 @@ class Timers : public Component {
     throw std::runtime_error("routine broke");
   }
   void ping() { fired.emplace_back("ping", engine().time()); }
+  void explode() { throw std::runtime_error("exploded"); }
 };
 
 PLAT_REGISTER(Timers, b) {
   b.routine("after", &Timers::after).routine("twoSteps", &Timers::twoSteps).routine("failing", &Timers::failing);
-  b.method("ping", &Timers::ping);
+  b.method("ping", &Timers::ping).method("explode", &Timers::explode);
 }
 
 class RoutineTest : public ::testing::Test {
@@ -118,6 +119,15 @@ TEST_F(RoutineTest, RepeatingDelayedCallRunsUntilCancelledByName) {
   runSeconds(e, 2);
   EXPECT_EQ(count("ping"), 3u);
   EXPECT_FALSE(t.isInvoking("ping"));
+}
+
+TEST_F(RoutineTest, AnExceptionInADelayedCallIsLoggedWithTheMethodsName) {
+  log::Capture cap;
+  t.invoke("explode", 0.1);
+  t.invoke("ping", 0.1);
+  runSeconds(e, 0.5);
+  EXPECT_EQ(count("ping"), 1u);
+  EXPECT_EQ(cap.errors(), std::vector<std::string>{"Exception in delayed call explode of T (Timers): exploded"});
 }
 
 TEST_F(RoutineTest, PendingDelayedCallsAreDroppedWithTheirComponent) {

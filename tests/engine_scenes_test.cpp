@@ -67,6 +67,7 @@ class Holder : public Component {
 
   void hit(int i) { calls.push_back("hit " + std::to_string(i)); }
   void named(std::string s) { calls.push_back("named " + s); }
+  void fail() { throw std::runtime_error("failed"); }
 };
 
 PLAT_REGISTER(Holder, b) {
@@ -80,7 +81,7 @@ PLAT_REGISTER(Holder, b) {
       .field("target", &Holder::target)
       .field("peer", &Holder::peer)
       .field("onPress", &Holder::onPress);
-  b.method("hit", &Holder::hit).method("named", &Holder::named);
+  b.method("hit", &Holder::hit).method("named", &Holder::named).method("fail", &Holder::fail);
 }
 
 TEST(SceneFile, FieldsOfEveryKindAreRead) {
@@ -127,6 +128,19 @@ onPress = [call("H", "Holder.hit", 4), call("Other", "Holder.named", "x")]
   h->onPress.invoke();
   EXPECT_EQ(h->calls, std::vector<std::string>{"hit 4"});
   EXPECT_EQ(e.find("Other")->getComponent<Holder>()->calls, std::vector<std::string>{"named x"});
+}
+
+TEST(SceneFile, AnExceptionInAWiredHandlerIsLoggedWithItsNameAndTheRestStillRun) {
+  Engine e;
+  ASSERT_TRUE(e.loadSceneFromText(
+      "[node name=\"H\"]\n[component type=\"Holder\"]\n"
+      "onPress = [call(\"H\", \"Holder.fail\"), call(\"H\", \"Holder.hit\", 2)]\n",
+      "wired.scene", "Wired"));
+  Holder* h = e.find("H")->getComponent<Holder>();
+  log::Capture cap;
+  h->onPress.invoke();
+  EXPECT_EQ(h->calls, std::vector<std::string>{"hit 2"});
+  EXPECT_EQ(cap.errors(), std::vector<std::string>{"Exception in handler fail of H (Holder): failed"});
 }
 
 struct BrokenCase {

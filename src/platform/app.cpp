@@ -2,15 +2,13 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/read_file.h"
 #include "platform/script.h"
 #include "platform/window.h"
 
@@ -103,9 +101,7 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
   }
   return 0;
 }
-}  // namespace
 
-namespace {
 int play(const AppOptions& o) {
   if (!o.logFile.empty() && !log::openFile(o.logFile)) {
     log::error("Cannot write the log file " + o.logFile);
@@ -113,15 +109,13 @@ int play(const AppOptions& o) {
   }
   std::vector<ScriptCommand> script;
   if (!o.script.empty()) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = readFile(o.script);
+    if (!text) {
       log::error("Cannot read the script " + o.script);
       return 2;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
     try {
-      script = parseScript(ss.str(), o.script);
+      script = parseScript(*text, o.script);
     } catch (const ScriptError& e) {
       log::error(e.what());
       return 2;

@@ -1,5 +1,7 @@
 #include "platform/component.h"
 
+#include <optional>
+
 #include "platform/engine.h"
 #include "platform/object.h"
 
@@ -23,13 +25,20 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on || destroyed()) return;
   enabled_ = on;
   if (!object_ || !object_->inScene() || !object_->activeInHierarchy() || !awoken_) return;
-  if (on && !enabledCalled_) {
-    enabledCalled_ = true;
-    engine().guard(this, "onEnable", [this] { onEnable(); });
-  } else if (!on && enabledCalled_) {
-    enabledCalled_ = false;
-    engine().guard(this, "onDisable", [this] { onDisable(); });
-  }
+  if (on) deliverEnable();
+  else deliverDisable();
+}
+
+void Component::deliverEnable() {
+  if (enabledCalled_) return;
+  enabledCalled_ = true;
+  engine().guard(this, "onEnable", [this] { onEnable(); });
+}
+
+void Component::deliverDisable() {
+  if (!enabledCalled_) return;
+  enabledCalled_ = false;
+  engine().guard(this, "onDisable", [this] { onDisable(); });
 }
 
 void Component::startRoutine(std::string_view name, const Arg& arg) {
@@ -48,10 +57,10 @@ void Component::stopRoutines(std::string_view name) { engine().stopRoutines(this
 void Component::stopAllRoutines() { engine().stopAllRoutines(this); }
 
 void Component::invoke(std::string_view method, double delay) {
-  engine().addDelayed(this, std::string(method), delay, 0);
+  engine().addDelayed(this, method, delay, 0);
 }
 void Component::invokeRepeating(std::string_view method, double delay, double interval) {
-  engine().addDelayed(this, std::string(method), delay, interval > 0 ? interval : 0.0001);
+  engine().addDelayed(this, method, delay, interval > 0 ? interval : 0.0001);
 }
 void Component::cancelInvoke(std::string_view method) { engine().cancelDelayed(this, method); }
 bool Component::isInvoking(std::string_view method) const { return engine().isInvoking(this, method); }

@@ -5,7 +5,6 @@
 // onDisable (on every deactivation), onAppFocus, onDestroy.
 #include <cstdint>
 #include <string>
-#include <optional>
 #include <string_view>
 
 #include "platform/handle.h"
@@ -60,6 +59,9 @@ class Component : public Tracked {
   friend class Object;
   friend class SceneBuilder;
   void markDestroyedTree() { markDestroyed(); }
+  // Each onEnable is answered by one onDisable, whatever path leads there.
+  void deliverEnable();
+  void deliverDisable();
 
   Object* object_ = nullptr;
   bool enabled_ = true;

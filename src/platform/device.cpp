@@ -4,12 +4,11 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 extern char** environ;
 
@@ -85,12 +84,10 @@ void Device::vibrate() {
 
 RemoteSettings::RemoteSettings(Engine& engine) {
   values_["pingThreshold"] = 3;
-  std::ifstream in(engine.config().dataDir / "remote_settings.json");
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const std::optional<std::string> text = readFile(engine.config().dataDir / "remote_settings.json");
+  if (!text) return;
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = nlohmann::json::parse(*text);
     for (auto& [k, v] : j.items())
       if (v.is_number_integer()) values_[k] = v.get<int>();
   } catch (const std::exception& e) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
+#include "platform/read_file.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_file.h"
 
@@ -15,24 +15,45 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
-struct Engine::RoutineSlot {
+// Routines and delayed calls end with their owner; once over, they are
+// dropped at the end of the pass over them.
+struct Engine::Scheduled {
   Component* owner;
   std::weak_ptr<Liveness> token;
+  bool over = false;
+};
+
+struct Engine::RoutineSlot : Scheduled {
   std::string name;  // empty when started by reference
   Routine routine;
   double resumeAt = 0;
   uint64_t notBefore = 0;
-  bool finished = false;
 };
 
-struct Engine::DelayedCall {
-  Component* owner;
-  std::weak_ptr<Liveness> token;
-  std::string method;
+struct Engine::DelayedCall : Scheduled {
+  const MethodInfo* method;
   double due = 0;
   double interval = 0;  // 0: once
-  bool cancelled = false;
 };
+
+namespace {
+// One pass over the routines or delayed calls that were there when it began
+// (those added meanwhile wait for the next frame).
+template <class P, class F>
+void runScheduled(std::vector<std::unique_ptr<P>>& list, F&& run) {
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    P& p = *list[i];
+    if (p.over) continue;
+    if (p.token.expired() || p.owner->destroyed()) {
+      p.over = true;
+      continue;
+    }
+    run(p);
+  }
+  std::erase_if(list, [](const auto& p) { return p->over; });
+}
+}  // namespace
 
 namespace {
 std::vector<Engine*>& liveEngines() {
@@ -97,23 +118,32 @@ void Engine::frame(double dt) {
   runDelayed();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->afterUpdate();
   flushDestroyed();
-  if (hasPendingScene_) {
-    hasPendingScene_ = false;
-    loadSceneNow(pendingScene_);
-  }
+  if (pendingScene_) loadSceneNow(*std::exchange(pendingScene_, std::nullopt));
 }
 
 Object& Engine::createObject(std::string name, Object* parent) {
-  auto obj = std::make_unique<Object>(*this, std::move(name));
+  return adopt(std::make_unique<Object>(*this, std::move(name)), parent);
+}
+
+Object& Engine::adopt(std::unique_ptr<Object> obj, Object* parent) {
   Object& ref = *obj;
+  ref.parent_ = parent;
   if (parent) {
-    obj->parent_ = parent;
     parent->children_.push_back(std::move(obj));
   } else {
-    obj->live_ = true;
+    ref.live_ = true;
     roots_.push_back(std::move(obj));
   }
   return ref;
+}
+
+std::unique_ptr<Object> Engine::detach(Object* obj) {
+  auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+  auto it = std::find_if(list.begin(), list.end(), [obj](const auto& p) { return p.get() == obj; });
+  if (it == list.end()) return nullptr;
+  std::unique_ptr<Object> taken = std::move(*it);
+  list.erase(it);
+  return taken;
 }
 
 void Engine::destroy(Object* obj) {
@@ -125,10 +155,7 @@ void Engine::destroy(Object* obj) {
 
 void Engine::destroy(Component* c) {
   if (!c || c->destroyed()) return;
-  if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
-    guard(c, "onDisable", [c] { c->onDisable(); });
-  }
+  c->deliverDisable();
   componentDeactivated(c);
   c->markDestroyed();
   Object& owner = c->object();
@@ -159,13 +186,12 @@ void Engine::flushDestroyed() {
   for (auto& [token, obj] : queue) {
     if (token.expired()) continue;
     finishDestroy(obj);
-    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-    auto it = std::find_if(list.begin(), list.end(), [obj = obj](const auto& p) { return p.get() == obj; });
-    if (it != list.end()) list.erase(it);
+    detach(obj);  // the owner it hands back frees it here
   }
   // Close the gaps left by destroyed components.
-  if (std::count(components_.begin(), components_.end(), nullptr) > 0) {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  const auto gaps = std::remove(components_.begin(), components_.end(), nullptr);
+  if (gaps != components_.end()) {
+    components_.erase(gaps, components_.end());
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
   }
 }
@@ -218,14 +244,7 @@ Object* Engine::instantiate(std::string_view templateName, Object* parent) {
   } catch (const SceneError& e) {
     throw MissingObjectError(e.what());
   }
-  Object* raw = copy.get();
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(copy));
-  } else {
-    raw->live_ = true;
-    roots_.push_back(std::move(copy));
-  }
+  Object* raw = &adopt(std::move(copy), parent);
   std::vector<Object*> stack{raw};
   while (!stack.empty()) {
     Object* o = stack.back();
@@ -247,7 +266,6 @@ void Engine::loadScene(int buildIndex) {
 
 void Engine::loadScene(std::string_view name) {
   pendingScene_ = std::string(name);
-  hasPendingScene_ = true;
 }
 
 int Engine::activeSceneIndex() const {
@@ -257,14 +275,12 @@ int Engine::activeSceneIndex() const {
 
 bool Engine::loadSceneNow(std::string_view name) {
   const std::filesystem::path file = config_.scenesDir / (std::string(name) + ".scene");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = readFile(file);
+  if (!text) {
     log::error("Scene \"" + std::string(name) + "\" could not be loaded: cannot read " + file.string());
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return loadSceneFromText(ss.str(), file.string(), std::string(name));
+  return loadSceneFromText(*text, file.string(), std::string(name));
 }
 
 bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLabel, const std::string& sceneName) {
@@ -286,11 +302,7 @@ bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLab
   currentDesc_ = std::move(desc);
   sceneName_ = sceneName;
   std::vector<Object*> fresh;
-  for (auto& r : built) {
-    r->live_ = true;
-    fresh.push_back(r.get());
-    roots_.push_back(std::move(r));
-  }
+  for (auto& r : built) fresh.push_back(&adopt(std::move(r), nullptr));
   for (Object* root : fresh) {
     std::vector<Object*> stack{root};
     while (!stack.empty()) {
@@ -331,8 +343,10 @@ void Engine::setAppFocus(bool focused) {
   }
 }
 
-void Engine::reportException(const Component* c, const char* what, const char* message) {
-  log::error("Exception in " + std::string(what) + " of " + (c ? c->describe() : std::string("?")) + ": " + message);
+void Engine::reportException(const Component* c, std::string_view what, std::string_view subject,
+                             const char* message) {
+  log::error("Exception in " + std::string(what) + std::string(subject) + " of " +
+             (c ? c->describe() : std::string("?")) + ": " + message);
 }
 
 void Engine::registerComponent(Component* c) {
@@ -346,8 +360,6 @@ void Engine::unregisterComponent(Component* c) {
   c->slot_ = SIZE_MAX;
 }
 
-void Engine::componentActivated(Component*) {}
-
 void Engine::componentDeactivated(Component* c) { stopAllRoutines(c); }
 
 void Engine::startRoutine(Component* owner, std::string name, Routine r) {
@@ -357,7 +369,7 @@ void Engine::startRoutine(Component* owner, std::string name, Routine r) {
                " not started: the object is inactive");
     return;
   }
-  auto slot = std::make_unique<RoutineSlot>(RoutineSlot{owner, owner->token(), std::move(name), std::move(r)});
+  auto slot = std::make_unique<RoutineSlot>(RoutineSlot{{owner, owner->token()}, std::move(name), std::move(r)});
   RoutineSlot& ref = *slot;
   routines_.push_back(std::move(slot));
   stepRoutine(ref);
@@ -365,80 +377,65 @@ void Engine::startRoutine(Component* owner, std::string name, Routine r) {
 
 void Engine::stepRoutine(RoutineSlot& slot) {
   bool failed = true;
-  guard(slot.owner, slot.name.empty() ? "a routine" : ("routine " + slot.name).c_str(), [&] {
+  guard(slot.owner, slot.name.empty() ? "a routine" : "routine ", slot.name, [&] {
     const double w = slot.routine.step();
     failed = false;
     if (slot.routine.done()) {
-      slot.finished = true;
+      slot.over = true;
     } else {
       slot.resumeAt = time_ + w;
       slot.notBefore = frame_ + 1;
     }
   });
-  if (failed) slot.finished = true;
+  if (failed) slot.over = true;
 }
 
 void Engine::runRoutines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineSlot& s = *routines_[i];
-    if (s.finished) continue;
-    if (s.token.expired() || s.owner->destroyed()) {
-      s.finished = true;
-      continue;
-    }
+  runScheduled(routines_, [this](RoutineSlot& s) {
     if (frame_ >= s.notBefore && time_ + kTimeSlack >= s.resumeAt) stepRoutine(s);
-  }
-  std::erase_if(routines_, [](const auto& s) { return s->finished; });
+  });
 }
 
 void Engine::stopRoutines(const Component* owner, std::string_view name) {
   for (auto& s : routines_)
-    if (s->owner == owner && !s->name.empty() && s->name == name && !s->token.expired()) s->finished = true;
+    if (s->owner == owner && !s->name.empty() && s->name == name && !s->token.expired()) s->over = true;
 }
 
 void Engine::stopAllRoutines(const Component* owner) {
   for (auto& s : routines_)
-    if (s->owner == owner && !s->token.expired()) s->finished = true;
+    if (s->owner == owner && !s->token.expired()) s->over = true;
 }
 
-void Engine::addDelayed(Component* owner, std::string method, double delay, double interval) {
-  if (!owner->type().method(method)) {
-    log::error(owner->describe() + ": no method named " + method + " to call later");
+void Engine::addDelayed(Component* owner, std::string_view method, double delay, double interval) {
+  const MethodInfo* m = owner->type().method(method);
+  if (!m) {
+    log::error(owner->describe() + ": no method named " + std::string(method) + " to call later");
     return;
   }
   delayed_.push_back(std::make_unique<DelayedCall>(
-      DelayedCall{owner, owner->token(), std::move(method), time_ + std::max(0.0, delay), interval}));
+      DelayedCall{{owner, owner->token()}, m, time_ + std::max(0.0, delay), interval}));
 }
 
 void Engine::cancelDelayed(const Component* owner, std::string_view method) {
   for (auto& d : delayed_)
-    if (d->owner == owner && d->method == method) d->cancelled = true;
+    if (d->owner == owner && d->method->name == method) d->over = true;
 }
 
 bool Engine::isInvoking(const Component* owner, std::string_view method) const {
   for (const auto& d : delayed_)
-    if (d->owner == owner && d->method == method && !d->cancelled && !d->token.expired()) return true;
+    if (d->owner == owner && d->method->name == method && !d->over && !d->token.expired()) return true;
   return false;
 }
 
 void Engine::runDelayed() {
-  const size_t n = delayed_.size();
-  for (size_t i = 0; i < n; ++i) {
-    DelayedCall& d = *delayed_[i];
-    if (d.cancelled) continue;
-    if (d.token.expired() || d.owner->destroyed()) {
-      d.cancelled = true;
-      continue;
-    }
-    if (time_ + kTimeSlack < d.due) continue;
+  runScheduled(delayed_, [this](DelayedCall& d) {
+    if (time_ + kTimeSlack < d.due) return;
     if (d.interval > 0) d.due = std::max(d.due + d.interval, time_ + kTimeSlack * 2);
-    else d.cancelled = true;
+    else d.over = true;
     Component* owner = d.owner;
-    const MethodInfo* m = owner->type().method(d.method);
-    guard(owner, ("delayed call " + d.method).c_str(), [&] { m->call(*owner, Arg{}); });
-  }
-  std::erase_if(delayed_, [](const auto& d) { return d->cancelled; });
+    const MethodInfo* m = d.method;
+    guard(owner, "delayed call ", m->name, [&] { m->call(*owner, Arg{}); });
+  });
 }
 
 }  // namespace plat

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/log.h"
@@ -38,7 +40,6 @@ class Service {
 };
 
 struct SceneDesc;
-struct NodeDesc;
 
 class Engine {
  public:
@@ -109,43 +110,50 @@ class Engine {
   }
 
   // Runs f; an exception escaping it is logged with the component's name and
-  // the frame goes on.
+  // the frame goes on. What ran is `what` followed by `subject` (a routine's
+  // or handler's name), joined only for the log line.
   template <class F>
-  void guard(const Component* c, const char* what, F&& f) {
+  void guard(const Component* c, std::string_view what, F&& f) {
+    guard(c, what, {}, std::forward<F>(f));
+  }
+  template <class F>
+  void guard(const Component* c, std::string_view what, std::string_view subject, F&& f) {
     try {
       f();
     } catch (const std::exception& e) {
-      reportException(c, what, e.what());
+      reportException(c, what, subject, e.what());
     } catch (...) {
-      reportException(c, what, "unknown exception");
+      reportException(c, what, subject, "unknown exception");
     }
   }
-  void reportException(const Component* c, const char* what, const char* message);
+  void reportException(const Component* c, std::string_view what, std::string_view subject, const char* message);
 
  private:
   friend class Component;
   friend class Object;
-  friend class SceneBuilder;
 
+  struct Scheduled;
   struct RoutineSlot;
   struct DelayedCall;
 
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
-  void componentActivated(Component* c);
   void componentDeactivated(Component* c);
   void startRoutine(Component* owner, std::string name, Routine r);
   void stepRoutine(RoutineSlot& slot);
   void stopRoutines(const Component* owner, std::string_view name);
   void stopAllRoutines(const Component* owner);
-  void addDelayed(Component* owner, std::string method, double delay, double interval);
+  void addDelayed(Component* owner, std::string_view method, double delay, double interval);
   void cancelDelayed(const Component* owner, std::string_view method);
   bool isInvoking(const Component* owner, std::string_view method) const;
   void runDelayed();
   void runRoutines();
   void flushDestroyed();
   void finishDestroy(Object* obj);
-  bool switchScene(const SceneDesc& desc);
+  // Puts an object under a parent, or among the roots of the running scene.
+  Object& adopt(std::unique_ptr<Object> obj, Object* parent);
+  // Takes an object out of its parent's children or the roots; nullptr when it is in neither.
+  std::unique_ptr<Object> detach(Object* obj);
   void readBuildList();
 
   EngineConfig config_;
@@ -164,8 +172,7 @@ class Engine {
 
   std::vector<std::string> buildList_;
   std::string sceneName_;
-  std::string pendingScene_;
-  bool hasPendingScene_ = false;
+  std::optional<std::string> pendingScene_;  // switched to at the end of the frame
   std::unique_ptr<SceneDesc> currentDesc_;  // templates of the current scene
   std::vector<std::pair<int, std::function<void(const std::string&)>>> sceneLoaded_;
   int nextSubscription_ = 1;

@@ -6,8 +6,8 @@ namespace plat {
 
 void Event::invoke(const Arg& value) const {
   // Copies: a handler may rewire the control it was called from.
-  const auto calls_ = calls;
-  for (const EventCall& c : calls_) {
+  const auto callsNow = calls;
+  for (const EventCall& c : callsNow) {
     Component* target = c.target.tryGet();
     if (!target) {
       log::error("A control calls " + (c.method ? c.method->name : std::string("?")) +
@@ -15,7 +15,7 @@ void Event::invoke(const Arg& value) const {
       continue;
     }
     const Arg& a = c.fixedArg ? c.arg : value;
-    target->engine().guard(target, ("handler " + c.method->name).c_str(), [&] { c.method->call(*target, a); });
+    target->engine().guard(target, "handler ", c.method->name, [&] { c.method->call(*target, a); });
   }
   const auto listeners = listeners_;
   for (const auto& l : listeners) {
@@ -44,7 +44,7 @@ Arg argFrom(const Value& v, LoadContext& ctx) {
 
 void Codec<Event>::decode(const Value& v, Event& out, LoadContext& ctx) {
   if (v.kind != Value::Kind::Array) throw ValueError("expected a list of call(...), got " + v.describe());
-  Event result;
+  std::vector<EventCall> calls;
   for (const Value& item : v.items) {
     if (!item.isCall("call") || item.items.size() < 2 || item.items.size() > 3 ||
         item.items[0].kind != Value::Kind::String || item.items[1].kind != Value::Kind::String)
@@ -74,9 +74,9 @@ void Codec<Event>::decode(const Value& v, Event& out, LoadContext& ctx) {
         throw ValueError(e.what());
       }
     }
-    result.calls.push_back(std::move(call));
+    calls.push_back(std::move(call));
   }
-  out.calls = std::move(result.calls);
+  out.calls = std::move(calls);
 }
 
 }  // namespace plat

@@ -50,8 +50,7 @@ void setStderr(bool on) { state().toStderr = on; }
 
 Capture::Capture() { state().captures.push_back(this); }
 Capture::~Capture() {
-  auto& cs = state().captures;
-  cs.erase(std::remove(cs.begin(), cs.end(), this), cs.end());
+  std::erase(state().captures, this);
 }
 
 std::vector<std::string> Capture::texts() const {

@@ -1,7 +1,5 @@
 #include "platform/object.h"
 
-#include <algorithm>
-
 #include "platform/engine.h"
 
 namespace plat {
@@ -31,30 +29,22 @@ void Object::setActive(bool on) {
   if (parentActive && inScene()) propagateActive(on);
 }
 
-bool Object::inScene() const {
-  const Object* root = this;
-  while (root->parent_) root = root->parent_;
-  return root->live_;
+const Object& Object::root() const {
+  const Object* r = this;
+  while (r->parent_) r = r->parent_;
+  return *r;
 }
+
+bool Object::inScene() const { return root().live_; }
 
 void Object::propagateActive(bool nowActive) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed()) continue;
     if (nowActive) {
-      if (!c->awoken_) {
-        c->awoken_ = true;
-        engine_->guard(c, "awake", [c] { c->awake(); });
-      }
-      if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy() && !c->destroyed()) {
-        c->enabledCalled_ = true;
-        engine_->guard(c, "onEnable", [c] { c->onEnable(); });
-      }
+      activate(c);
     } else {
-      if (c->enabledCalled_) {
-        c->enabledCalled_ = false;
-        engine_->guard(c, "onDisable", [c] { c->onDisable(); });
-      }
+      c->deliverDisable();
       engine_->componentDeactivated(c);
     }
   }
@@ -82,21 +72,9 @@ void Object::setParent(Object* newParent, bool keepWorldPosition) {
     if (p == this) throw std::invalid_argument("an object cannot become its own descendant");
   const Vec3 world = position();
   const bool wasActive = activeInHierarchy();
-  std::unique_ptr<Object> self;
-  auto& from = parent_ ? parent_->children_ : engine_->roots_;
-  for (auto it = from.begin(); it != from.end(); ++it)
-    if (it->get() == this) {
-      self = std::move(*it);
-      from.erase(it);
-      break;
-    }
+  std::unique_ptr<Object> self = engine_->detach(this);
   if (!self) throw std::logic_error("object is not in the hierarchy");
-  parent_ = newParent;
-  if (newParent) newParent->children_.push_back(std::move(self));
-  else {
-    live_ = true;
-    engine_->roots_.push_back(std::move(self));
-  }
+  engine_->adopt(std::move(self), newParent);
   if (keepWorldPosition) setPosition(world);
   const bool nowActive = activeInHierarchy();
   if (wasActive != nowActive && inScene()) propagateActive(nowActive);
@@ -137,27 +115,21 @@ void Object::attach(std::unique_ptr<Component> c, bool runLifecycle) {
   components_.push_back(std::move(c));
   if (!runLifecycle) return;
   engine_->registerComponent(raw);
-  if (inScene() && activeInHierarchy()) {
-    raw->awoken_ = true;
-    engine_->guard(raw, "awake", [raw] { raw->awake(); });
-    if (raw->enabled_ && activeInHierarchy() && !raw->destroyed()) {
-      raw->enabledCalled_ = true;
-      engine_->guard(raw, "onEnable", [raw] { raw->onEnable(); });
-    }
+  if (inScene() && activeInHierarchy()) activate(raw);
+}
+
+void Object::activate(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    engine_->guard(c, "awake", [c] { c->awake(); });
   }
+  // awake may have deactivated or destroyed what it belongs to.
+  if (c->enabled_ && activeInHierarchy() && !c->destroyed()) c->deliverEnable();
 }
 
-void Object::dontDestroyOnLoad() {
-  Object* root = this;
-  while (root->parent_) root = root->parent_;
-  root->survivor_ = true;
-}
+void Object::dontDestroyOnLoad() { root().survivor_ = true; }
 
-bool Object::survivesLoads() const {
-  const Object* root = this;
-  while (root->parent_) root = root->parent_;
-  return root->survivor_;
-}
+bool Object::survivesLoads() const { return root().survivor_; }
 
 void Object::markDestroyedTree() {
   markDestroyed();

@@ -3,7 +3,7 @@
 // transform and components.
 #include <memory>
 #include <string>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/component.h"
@@ -89,17 +89,21 @@ class Object : public Tracked {
   }
   Component& addComponent(const TypeInfo& type);
 
-  // Stays when another scene is loaded (applies to the object's root).
   // Part of the running scene (not a scene still being built).
   bool inScene() const;
 
+  // Stays when another scene is loaded (applies to the object's root).
   void dontDestroyOnLoad();
   bool survivesLoads() const;
 
  private:
   friend class Engine;
   friend class SceneBuilder;
+  const Object& root() const;
+  Object& root() { return const_cast<Object&>(std::as_const(*this).root()); }
   void attach(std::unique_ptr<Component> c, bool runLifecycle);
+  // awake once, then onEnable when the component is enabled.
+  void activate(Component* c);
   void propagateActive(bool nowActive);
   void markDestroyedTree();
 

@@ -12,6 +12,8 @@ bool underPath(const std::string& path, const std::string& root) {
 std::string nodePath(const NodeDesc& n) { return n.parent.empty() ? n.name : n.parent + "/" + n.name; }
 }  // namespace
 
+std::string SceneBuilder::at(int line) const { return desc_.file + ":" + std::to_string(line) + ": "; }
+
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene() { return build(nullptr); }
 
 std::unique_ptr<Object> SceneBuilder::buildTemplate(const std::string& name) {
@@ -32,8 +34,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   std::vector<std::string> templates;
   for (const NodeDesc& n : desc_.nodes)
     if (n.isTemplate) {
-      if (!n.parent.empty()) throw SceneError(desc_.file + ":" + std::to_string(n.line) + ": " + n.name +
-                                              ": only root nodes can be templates");
+      if (!n.parent.empty()) throw SceneError(at(n.line) + n.name + ": only root nodes can be templates");
       templates.push_back(n.name);
     }
   auto inTemplate = [&](const std::string& path) {
@@ -42,15 +43,15 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
     return false;
   };
 
-  struct Pending {
+  struct Made {
     const NodeDesc* node;
+    std::string path;
     Object* obj;
   };
-  std::vector<Pending> made;
+  std::vector<Made> made;
   for (const NodeDesc& n : desc_.nodes) {
-    const std::string path = nodePath(n);
+    std::string path = nodePath(n);
     if (templateName ? !underPath(path, *templateName) : inTemplate(path)) continue;
-    auto where = [&] { return desc_.file + ":" + std::to_string(n.line) + ": " + path; };
     auto obj = std::make_unique<Object>(engine_, n.name);
     obj->active_ = n.active;
     obj->localPosition_ = n.position;
@@ -58,8 +59,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
     obj->localScale_ = n.scale;
     for (const ComponentDesc& cd : n.components) {
       const TypeInfo* type = registry::find(cd.type);
-      if (!type)
-        throw SceneError(desc_.file + ":" + std::to_string(cd.line) + ": " + path + ": unknown component " + cd.type);
+      if (!type) throw SceneError(at(cd.line) + path + ": unknown component " + cd.type);
       auto c = type->create();
       c->enabled_ = cd.enabled;
       obj->attach(std::move(c), false);
@@ -69,30 +69,30 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
       roots.push_back(std::move(obj));
     } else {
       auto parent = byPath_.find(n.parent);
-      if (parent == byPath_.end()) throw SceneError(where() + ": parent \"" + n.parent + "\" not found");
+      if (parent == byPath_.end()) throw SceneError(at(n.line) + path + ": parent \"" + n.parent + "\" not found");
       raw->parent_ = parent->second;
       parent->second->children_.push_back(std::move(obj));
     }
     byPath_.emplace(path, raw);  // the first of equal paths wins
-    made.push_back({&n, raw});
+    made.push_back({&n, std::move(path), raw});
   }
 
-  for (const Pending& p : made) {
-    const std::string path = nodePath(*p.node);
-    for (size_t ci = 0; ci < p.node->components.size(); ++ci) {
-      const ComponentDesc& cd = p.node->components[ci];
-      Component& c = *p.obj->components_[ci];
-      for (const auto& [key, value] : cd.fields) {
-        const std::string where =
-            desc_.file + ":" + std::to_string(value.line) + ": " + path + ": " + cd.type + "." + key;
+  for (const Made& m : made) {
+    for (size_t ci = 0; ci < m.node->components.size(); ++ci) {
+      const ComponentDesc& cd = m.node->components[ci];
+      Component& c = *m.obj->components_[ci];
+      for (const auto& field : cd.fields) {
+        // Plain references: clang 14 cannot capture structured bindings.
+        const auto& key = field.first;
+        const auto& value = field.second;
+        // Only a refusal needs the place spelled out.
+        auto where = [&] { return at(value.line) + m.path + ": " + cd.type + "." + key; };
         const FieldInfo* f = c.type().field(key);
-        if (!f) throw SceneError(where + ": unknown field");
+        if (!f) throw SceneError(where() + ": unknown field");
         try {
           f->set(c, value, *this);
-        } catch (const ValueError& e) {
-          throw SceneError(where + ": " + e.what());
         } catch (const std::exception& e) {
-          throw SceneError(where + ": " + e.what());
+          throw SceneError(where() + ": " + e.what());
         }
       }
     }

@@ -29,6 +29,8 @@ class SceneBuilder : public LoadContext {
 
  private:
   std::vector<std::unique_ptr<Object>> build(const std::string* templateName);
+  // "file:line: ", the start of an error line.
+  std::string at(int line) const;
 
   Engine& engine_;
   const SceneDesc& desc_;

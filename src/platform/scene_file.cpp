@@ -17,7 +17,7 @@ class Parser {
     ComponentDesc* comp = nullptr;
     NodeDesc* node = nullptr;
     for (;;) {
-      skipBlankAndComments();
+      skipAll();
       if (eof()) break;
       if (peek() == '[') {
         const int headerLine = line_;
@@ -99,7 +99,6 @@ class Parser {
       return;
     }
   }
-  void skipBlankAndComments() { skipAll(); }
   void endOfLine() {
     skipSpaces();
     skipComment();
@@ -151,6 +150,23 @@ class Parser {
     else fail(line, n.name + ": unknown node property " + key);
   }
 
+  // Entries up to `close`, separated by commas (a trailing one is allowed);
+  // readEntry reads one.
+  template <class F>
+  void commaList(char close, const char* badSeparator, F&& readEntry) {
+    for (;;) {
+      skipAll();
+      if (peek() == close) {
+        ++p_;
+        return;
+      }
+      readEntry();
+      skipAll();
+      if (peek() == ',') ++p_;
+      else if (peek() != close) fail(line_, badSeparator);
+    }
+  }
+
   Value value() {
     skipSpaces();
     Value v;
@@ -181,35 +197,17 @@ class Parser {
     } else if (c == '[') {
       ++p_;
       v.kind = Value::Kind::Array;
-      for (;;) {
-        skipAll();
-        if (peek() == ']') {
-          ++p_;
-          break;
-        }
-        v.items.push_back(value());
-        skipAll();
-        if (peek() == ',') ++p_;
-        else if (peek() != ']') fail(line_, "expected ',' or ']' in a list");
-      }
+      commaList(']', "expected ',' or ']' in a list", [&] { v.items.push_back(value()); });
     } else if (c == '{') {
       ++p_;
       v.kind = Value::Kind::Record;
-      for (;;) {
-        skipAll();
-        if (peek() == '}') {
-          ++p_;
-          break;
-        }
+      commaList('}', "expected ',' or '}' in a record", [&] {
         std::string k = ident();
         if (k.empty()) fail(line_, "expected a field name or '}' in a record");
         skipSpaces();
         expect('=');
         v.fields.emplace_back(k, value());
-        skipAll();
-        if (peek() == ',') ++p_;
-        else if (peek() != '}') fail(line_, "expected ',' or '}' in a record");
-      }
+      });
     } else if (std::isalpha(static_cast<unsigned char>(c))) {
       std::string word = ident();
       if (word == "true" || word == "false") {
@@ -223,17 +221,7 @@ class Parser {
         ++p_;
         v.kind = Value::Kind::Call;
         v.s = word;
-        for (;;) {
-          skipAll();
-          if (peek() == ')') {
-            ++p_;
-            break;
-          }
-          v.items.push_back(value());
-          skipAll();
-          if (peek() == ',') ++p_;
-          else if (peek() != ')') fail(line_, "expected ',' or ')'");
-        }
+        commaList(')', "expected ',' or ')'", [&] { v.items.push_back(value()); });
       }
     } else {
       fail(line_, eof() ? "missing value" : std::string("unexpected '") + c + "'");

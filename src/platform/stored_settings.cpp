@@ -5,11 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/log.h"
+#include "platform/read_file.h"
 
 namespace plat {
 
@@ -20,11 +19,10 @@ StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(fil
 void StoredSettings::read() {
   std::error_code ec;
   if (!std::filesystem::exists(file_, ec)) return;
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
+  // One that is there but cannot be opened counts as unreadable too.
+  const std::string text = readFile(file_).value_or("");
   try {
-    auto j = nlohmann::json::parse(ss.str());
+    auto j = nlohmann::json::parse(text);
     if (!j.is_object()) throw std::runtime_error("not an object");
     std::map<std::string, int> vals;
     for (auto& [k, v] : j.items()) {
