@@ -20,22 +20,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/sdl_handles.h"
+
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-struct RwDeleter {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using Rw = std::unique_ptr<SDL_RWops, RwDeleter>;
+using Surface = plat::sdl::SurfacePtr;
+using Rw = plat::sdl::RwPtr;
 
 struct SdlSession {
     SdlSession() { SDL_Init(0); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/engine.h"
 #include "platform/object.h"
@@ -50,13 +51,14 @@ AnimationKey sample(const std::vector<AnimationKey>& keys, float t, bool step) {
   return keys.back();
 }
 
-Object* childByPath(Object& root, const std::string& path) {
+// Runs every frame for every track, so the names are views, not copies.
+Object* childByPath(Object& root, std::string_view path) {
   Object* o = &root;
   size_t start = 0;
   while (o && start < path.size()) {
     const size_t slash = path.find('/', start);
-    o = o->findChild(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-    if (slash == std::string::npos) break;
+    o = o->findChild(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
   return o;

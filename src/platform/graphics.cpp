@@ -24,10 +24,15 @@ float WorldPainter::rasterScale() const { return view_.pixelsPerUnit() / kPixels
 
 void WorldPainter::sprite(Sprite& s, const Mat4& world, Vec2 pivot, Color color) {
   const float w = s.worldWidth(), h = s.worldHeight();
-  const float x0 = -pivot.x * w, x1 = (1 - pivot.x) * w, y0 = -pivot.y * h, y1 = (1 - pivot.y) * h;
-  const Vec2 q[4] = {view_.toOutput(world.transformPoint({x0, y1, 0})), view_.toOutput(world.transformPoint({x1, y1, 0})),
-                     view_.toOutput(world.transformPoint({x1, y0, 0})), view_.toOutput(world.transformPoint({x0, y0, 0}))};
-  renderer_.drawQuad(&s, rasterScale(), q, {0, 0}, {1, 1}, color);
+  quad(&s, world, {-pivot.x * w, -pivot.y * h}, {(1 - pivot.x) * w, (1 - pivot.y) * h}, color);
+}
+
+void WorldPainter::quad(Sprite* sprite, const Mat4& world, Vec2 lo, Vec2 hi, Color color) {
+  const Vec2 q[4] = {view_.toOutput(world.transformPoint({lo.x, hi.y, 0})),
+                     view_.toOutput(world.transformPoint({hi.x, hi.y, 0})),
+                     view_.toOutput(world.transformPoint({hi.x, lo.y, 0})),
+                     view_.toOutput(world.transformPoint({lo.x, lo.y, 0}))};
+  renderer_.drawQuad(sprite, rasterScale(), q, {0, 0}, {1, 1}, color);
 }
 
 Graphics::Graphics(Engine& engine) : engine_(engine) {}
@@ -61,20 +66,17 @@ WorldView Graphics::viewFor(const Camera* camera, PixelRect area) const {
 }
 
 void Graphics::drawWorld(Renderer& target, const WorldView& view) {
-  struct Item {
-    int order;
-    WorldDrawable* drawable;
-  };
-  std::vector<Item> items;
+  drawList_.clear();
   walkActive(engine_, [&](Object& o) {
     for (const auto& c : o.components())
       if (auto* d = dynamic_cast<WorldDrawable*>(c.get()); d && !c->destroyed() && d->visible())
-        items.push_back({d->drawOrder(), d});
+        drawList_.push_back({d->drawOrder(), d});
   });
   // Stable: equal orders keep scene order.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  std::stable_sort(drawList_.begin(), drawList_.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.order < b.order; });
   WorldPainter painter(target, view);
-  for (const Item& it : items) it.drawable->drawWorld(painter);
+  for (const DrawItem& it : drawList_) it.drawable->drawWorld(painter);
 }
 
 void Graphics::drawFrame() {

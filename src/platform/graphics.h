@@ -3,6 +3,7 @@
 // order, then the UI canvases above it. Captures of a camera are drawn the
 // same way off screen at twice the size and filtered down (4x anti-aliasing).
 #include <memory>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/image_codec.h"
@@ -29,13 +30,13 @@ struct WorldView {
 class WorldPainter {
  public:
   WorldPainter(Renderer& r, const WorldView& v) : renderer_(r), view_(v) {}
-  Renderer& renderer() { return renderer_; }
-  const WorldView& view() const { return view_; }
   // Output pixels per design pixel for sprites at 128 pixels per unit.
   float rasterScale() const;
   // The sprite at its natural world size under `world`, `pivot` from its
   // bottom-left corner (0..1).
   void sprite(Sprite& sprite, const Mat4& world, Vec2 pivot, Color color);
+  // A sprite (or plain colour) over the local rectangle lo..hi under `world`.
+  void quad(Sprite* sprite, const Mat4& world, Vec2 lo, Vec2 hi, Color color);
 
  private:
   Renderer& renderer_;
@@ -80,7 +81,12 @@ class Graphics : public Service {
  private:
   void drawWorld(Renderer& target, const WorldView& view);
 
+  struct DrawItem {
+    int order;
+    WorldDrawable* drawable;
+  };
   Engine& engine_;
+  std::vector<DrawItem> drawList_;  // kept between frames for its capacity
   std::unique_ptr<Renderer> screen_;
   std::unique_ptr<Renderer> captureTarget_;
 };

@@ -17,6 +17,8 @@
 
 #include <jpeglib.h>
 
+#include "platform/sdl_handles.h"
+
 namespace plat {
 namespace {
 
@@ -38,16 +40,6 @@ void checkPicture(const Picture& p) {
     throw CodecError("picture data does not match its size");
 }
 
-struct SurfaceCloser {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
-
-struct RwCloser {
-  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RwPtr = std::unique_ptr<SDL_RWops, RwCloser>;
-
 // An SDL_RWops that appends to a growing byte vector.
 struct VectorSink {
   std::vector<uint8_t> bytes;
@@ -56,7 +48,7 @@ struct VectorSink {
 
 VectorSink& sinkOf(SDL_RWops* rw) { return *static_cast<VectorSink*>(rw->hidden.unknown.data1); }
 
-RwPtr makeSink(VectorSink& sink) {
+sdl::RwPtr makeSink(VectorSink& sink) {
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) throw CodecError(std::string("out of memory: ") + SDL_GetError());
   rw->type = SDL_RWOPS_UNKNOWN;
@@ -90,7 +82,7 @@ RwPtr makeSink(VectorSink& sink) {
     SDL_FreeRW(r);
     return 0;
   };
-  return RwPtr(rw);
+  return sdl::RwPtr(rw);
 }
 
 Picture decodePng(const std::vector<uint8_t>& bytes) {
@@ -101,11 +93,11 @@ Picture decodePng(const std::vector<uint8_t>& bytes) {
            uint32_t{bytes[at + 3]};
   };
   checkSize(be32(16), be32(20));
-  RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+  sdl::RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
   if (!rw) throw CodecError(std::string("cannot read PNG data: ") + SDL_GetError());
-  SurfacePtr loaded(IMG_LoadPNG_RW(rw.get()));
+  sdl::SurfacePtr loaded(IMG_LoadPNG_RW(rw.get()));
   if (!loaded) throw CodecError(std::string("undecodable PNG: ") + IMG_GetError());
-  SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+  sdl::SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
   if (!rgb) throw CodecError(std::string("cannot convert PNG pixels: ") + SDL_GetError());
   Picture p;
   p.width = rgb->w;
@@ -194,12 +186,12 @@ struct JpegEncodeState {
 std::vector<uint8_t> encodePng(const Picture& picture) {
   checkPicture(picture);
   // SDL only reads the pixels; the const_cast is for its C signature.
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()), picture.width,
+  sdl::SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.rgb.data()), picture.width,
                                                         picture.height, 24, picture.width * 3,
                                                         SDL_PIXELFORMAT_RGB24));
   if (!surface) throw CodecError(std::string("cannot wrap the picture: ") + SDL_GetError());
   VectorSink sink;
-  RwPtr rw = makeSink(sink);
+  sdl::RwPtr rw = makeSink(sink);
   if (IMG_SavePNG_RW(surface.get(), rw.get(), 0) != 0)
     throw CodecError(std::string("cannot encode PNG: ") + IMG_GetError());
   return std::move(sink.bytes);

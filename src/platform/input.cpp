@@ -1,6 +1,5 @@
 #include "platform/input.h"
 
-#include "platform/camera.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/scene_walk.h"
@@ -115,11 +114,9 @@ Object* Input::pressAt(Vec2 point) {
 void Input::dragSlider(Vec2 point) {
   Slider* s = pressed_.slider.tryGet();
   if (!s) return;
-  const Ui& ui = engine_.service<Ui>();
-  const auto box = ui.boxOf(s->object());
-  const auto local = ui.localPoint(s->object(), point);
-  if (!box || !local || box->size().x <= 0) return;
-  s->dragTo((local->x - box->min.x) / box->size().x);
+  const auto at = engine_.service<Ui>().locate(s->object(), point);
+  if (!at || at->box.size().x <= 0) return;
+  s->dragTo((at->local.x - at->box.min.x) / at->box.size().x);
 }
 
 void Input::sceneUnloading() {

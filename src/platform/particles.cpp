@@ -78,11 +78,7 @@ void ParticleSystem::drawWorld(WorldPainter& painter) {
       painter.sprite(*sprites_[static_cast<size_t>(p.sprite)], m, {0.5f, 0.5f}, c);
     } else {
       // No sprite given: small squares of the colour.
-      const WorldView& v = painter.view();
-      const float h = 0.1f;
-      const Vec2 q[4] = {v.toOutput(m.transformPoint({-h, h, 0})), v.toOutput(m.transformPoint({h, h, 0})),
-                         v.toOutput(m.transformPoint({h, -h, 0})), v.toOutput(m.transformPoint({-h, -h, 0}))};
-      painter.renderer().drawQuad(nullptr, painter.rasterScale(), q, {0, 0}, {1, 1}, c);
+      painter.quad(nullptr, m, {-0.1f, -0.1f}, {0.1f, 0.1f}, c);
     }
   }
 }

@@ -73,17 +73,4 @@ sdl::SurfacePtr surfaceFromPicture(const Picture& p) {
   return s;
 }
 
-Picture pictureFromSurface(SDL_Surface* s) {
-  sdl::SurfacePtr rgb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0));
-  if (!rgb) throw std::runtime_error(std::string("cannot convert a surface: ") + SDL_GetError());
-  Picture p;
-  p.width = rgb->w;
-  p.height = rgb->h;
-  p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
-  for (int y = 0; y < p.height; ++y)
-    std::memcpy(p.rgb.data() + static_cast<size_t>(y) * p.width * 3,
-                static_cast<const uint8_t*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch, static_cast<size_t>(p.width) * 3);
-  return p;
-}
-
 }  // namespace plat

@@ -19,6 +19,5 @@ Picture crop(const Picture& src, PixelRect r);
 Picture resize(const Picture& src, int width, int height);
 // An RGB24 surface sharing nothing with the picture.
 sdl::SurfacePtr surfaceFromPicture(const Picture& p);
-Picture pictureFromSurface(SDL_Surface* s);
 
 }  // namespace plat

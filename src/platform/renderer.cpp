@@ -59,13 +59,13 @@ void SdlRenderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], V
   if (color.a <= 0) return;
   SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
   if (sprite && !tex) return;
+  const SDL_Color c = sdlColor(color);
   const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
   if (axisAligned) {
     // The common case takes SDL's scaled blit, much faster than triangles.
     const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
     const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    const SDL_Color c = sdlColor(color);
     if (!tex) {
       SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
@@ -87,27 +87,34 @@ void SdlRenderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], V
     SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  const std::vector<Vertex> v = {{q[0], {uvMin.x, uvMin.y}, color},
-                                 {q[1], {uvMax.x, uvMin.y}, color},
-                                 {q[2], {uvMax.x, uvMax.y}, color},
-                                 {q[3], {uvMin.x, uvMax.y}, color}};
-  drawTriangles(sprite, rasterScale, v, {0, 1, 2, 0, 2, 3});
+  // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
+  const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {uvMin.x, uvMin.y}},
+                           {{q[1].x, q[1].y}, c, {uvMax.x, uvMin.y}},
+                           {{q[2].x, q[2].y}, c, {uvMax.x, uvMax.y}},
+                           {{q[3].x, q[3].y}, c, {uvMin.x, uvMax.y}}};
+  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  geometry(tex, v, 4, kIndices, 6);
 }
 
 void SdlRenderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
                                 const std::vector<int>& indices) {
   SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
   if (sprite && !tex) return;
+  std::vector<SDL_Vertex> out(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i)
+    out[i] = {{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+  geometry(tex, out.data(), static_cast<int>(out.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::geometry(SDL_Texture* tex, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount) {
+  // Vertex colours tint here; a blit may have left the texture tinted.
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
   }
-  std::vector<SDL_Vertex> out(vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i)
-    out[i] = {{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_.get(), tex, out.data(), static_cast<int>(out.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  SDL_RenderGeometry(renderer_.get(), tex, vertices, vertexCount, indices, indexCount);
 }
 
 Picture SdlRenderer::read(PixelRect r) {

@@ -4,7 +4,6 @@
 // SDL_Surface, no display needed). Both draw through the same calls, so
 // headless runs and tests see what a player sees.
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -17,6 +16,9 @@ class Sprite;
 // Design resolution: portrait 9:16.
 inline constexpr int kDesignWidth = 720;
 inline constexpr int kDesignHeight = 1280;
+
+// A tint: each channel of one colour times the other's.
+inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 struct Vertex {
   Vec2 pos;  // output pixels, y down
@@ -33,8 +35,6 @@ class Renderer {
   virtual int height() const = 0;
   // The 9:16 part of the output the game draws in; the rest stays black.
   PixelRect screenArea() const;
-  // Output pixels per design pixel.
-  float pixelScale() const { return static_cast<float>(screenArea().h) / kDesignHeight; }
 
   // Starts a frame: the whole output black, the screen area in this colour.
   virtual void begin(Color background) = 0;

@@ -1,7 +1,7 @@
 #include "platform/script.h"
 
 #include <cctype>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/graphics.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Owning handles for SDL, SDL_image and SDL_ttf objects.
+// Owning handles for SDL, SDL_image and SDL_ttf objects (the art tools use them too).
 #include <memory>
 
 #include <SDL.h>
@@ -12,6 +12,7 @@ struct Deleter {
   void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 
@@ -19,6 +20,7 @@ using WindowPtr = std::unique_ptr<SDL_Window, Deleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, Deleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, Deleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, Deleter>;
+using RwPtr = std::unique_ptr<SDL_RWops, Deleter>;
 using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
 
 // Keeps an SDL subsystem initialised while it lives (SDL counts the calls).

@@ -16,7 +16,6 @@ class SdlRenderer : public Renderer {
   void drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
                      const std::vector<int>& indices) override;
   Picture read(PixelRect r) override;
-  size_t textureCount() const { return textures_.size(); }
 
  protected:
   // Textures go before the renderer they belong to.
@@ -31,6 +30,8 @@ class SdlRenderer : public Renderer {
     sdl::TexturePtr texture;
   };
   SDL_Texture* texture(Sprite& sprite, float rasterScale);
+  // Textured (or, without a texture, plain) triangles tinted by their vertex colours.
+  void geometry(SDL_Texture* tex, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
 
   std::unordered_map<uint64_t, Entry> textures_;
 };

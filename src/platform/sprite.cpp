@@ -5,12 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/log.h"
 #include "platform/picture_ops.h"
+#include "platform/read_file.h"
 
 namespace plat {
 
@@ -68,13 +69,10 @@ std::shared_ptr<Sprite> Sprite::fromSvgText(std::string svg, std::string label) 
 }
 
 std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file.string());
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string bytes = ss.str();
-  if (file.extension() == ".svg") return fromSvgText(std::move(bytes), file.string());
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  std::optional<std::string> bytes = readFile(file);
+  if (!bytes) throw std::runtime_error("cannot read " + file.string());
+  if (file.extension() == ".svg") return fromSvgText(std::move(*bytes), file.string());
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
   if (!loaded) throw std::runtime_error(file.string() + " is not a picture: " + IMG_GetError());
   return fromSurface(toArgb(loaded.get()), 1.0f, file.string());

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include <SDL.h>
 
@@ -68,7 +67,6 @@ class Sprites : public Service {
   explicit Sprites(Engine& engine) : engine_(engine) {}
   // Throws std::runtime_error when the file is missing or unreadable.
   std::shared_ptr<Sprite> get(const std::string& path);
-  size_t loadedCount() const { return cache_.size(); }
 
  private:
   Engine& engine_;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/engine.h"
 #include "platform/object.h"
 
 namespace plat {

@@ -17,10 +17,8 @@ bool SpriteRenderer::visible() const { return sprite_ && isActiveAndEnabled(); }
 
 void SpriteRenderer::drawWorld(WorldPainter& painter) {
   Color c = color_;
-  if (const auto* button = object().getComponent<SpriteButton>(); button && button->held()) {
-    const Color t = button->pressedColor();
-    c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
-  }
+  if (const auto* button = object().getComponent<SpriteButton>(); button && button->held())
+    c = multiply(c, button->pressedColor());
   Mat4 m = object().worldMatrix();
   if (flipX_) m = m * Mat4::scaling({-1, 1, 1});
   painter.sprite(*sprite_, m, pivot_, c);

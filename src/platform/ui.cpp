@@ -16,8 +16,6 @@ PLAT_REGISTER(Canvas, b) {
       .field("worldCamera", &Canvas::worldCamera_);
 }
 
-Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 namespace {
 // Canvases keep the screen's 9:16 shape; their height is the reference height.
 Vec2 canvasSize(const Canvas& c) {
@@ -97,9 +95,8 @@ std::vector<Ui::Entry> Ui::layout(const Camera* forCamera, bool allCanvases) con
   std::vector<Entry> out;
   for (const CanvasAt& ca : canvases) {
     // Nested canvases draw in their own turn.
-    const float unitsPerPixel = canvasSize(*ca.canvas).y / kDesignHeight;
     auto visit = [&](auto& self, Object& o, const UiBox& box) -> void {
-      out.push_back({&o, box, unitsPerPixel});
+      out.push_back({&o, box, ca.canvas});
       for (size_t i = 0; i < o.childCount(); ++i) {
         Object& ch = *o.child(i);
         if (ch.destroyed() || !ch.activeSelf() || activeCanvas(ch)) continue;
@@ -116,11 +113,10 @@ void Ui::draw(Renderer& target, PixelRect area, const Camera* forCamera) {
   const Canvas* current = nullptr;
   std::optional<UiPainter> painter;
   for (const Entry& e : entries) {
-    if (const Canvas* c = activeCanvas(*e.object); c && c != current) {
-      current = c;
-      painter.emplace(target, area, canvasSize(*c).y);
+    if (e.canvas != current) {
+      current = e.canvas;
+      painter.emplace(target, area, canvasSize(*current).y);
     }
-    if (!painter) continue;
     for (const auto& comp : e.object->components())
       if (auto* g = dynamic_cast<UiGraphic*>(comp.get()); g && !comp->destroyed() && g->visibleUi())
         g->drawUi(*painter, e.box);
@@ -128,6 +124,7 @@ void Ui::draw(Renderer& target, PixelRect area, const Camera* forCamera) {
 }
 
 Vec2 Ui::Entry::local(Vec2 designPoint) const {
+  const float unitsPerPixel = canvasSize(*canvas).y / kDesignHeight;
   const Vec3 l = box.toCanvas.inverseAffine().transformPoint(
       {designPoint.x * unitsPerPixel, (kDesignHeight - designPoint.y) * unitsPerPixel, 0});
   return {l.x, l.y};
@@ -144,15 +141,9 @@ std::vector<Ui::Hit> Ui::hitsAt(Vec2 designPoint) const {
   return hits;
 }
 
-std::optional<Vec2> Ui::localPoint(const Object& obj, Vec2 designPoint) const {
+std::optional<Ui::Hit> Ui::locate(const Object& obj, Vec2 designPoint) const {
   for (const Entry& e : layout(nullptr, true))
-    if (e.object == &obj) return e.local(designPoint);
-  return std::nullopt;
-}
-
-std::optional<UiBox> Ui::boxOf(const Object& obj) const {
-  for (const Entry& e : layout(nullptr, true))
-    if (e.object == &obj) return e.box;
+    if (e.object == &obj) return Hit{e.object, e.box, e.local(designPoint)};
   return std::nullopt;
 }
 

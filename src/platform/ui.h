@@ -71,8 +71,6 @@ class UiGraphic {
   virtual void drawUi(UiPainter& painter, const UiBox& box) = 0;
 };
 
-Color multiply(Color a, Color b);
-
 class Ui : public Service {
  public:
   explicit Ui(Engine& engine) : engine_(engine) {}
@@ -92,10 +90,10 @@ class Ui : public Service {
   // UI objects that take presses under a point in design pixels (y down),
   // topmost first.
   std::vector<Hit> hitsAt(Vec2 designPoint) const;
-  // The rectangle of an object under a canvas, nullopt for others.
-  std::optional<UiBox> boxOf(const Object& obj) const;
-  // A design-pixel point (y down) in the object's local coordinates.
-  std::optional<Vec2> localPoint(const Object& obj, Vec2 designPoint) const;
+  // The rectangle of an object under a canvas and a design-pixel point (y
+  // down) in its local coordinates, inside the rectangle or not; nullopt for
+  // objects under no canvas.
+  std::optional<Hit> locate(const Object& obj, Vec2 designPoint) const;
 
   void sceneUnloading() override { selected_ = nullptr; }
 
@@ -103,7 +101,7 @@ class Ui : public Service {
   struct Entry {
     Object* object;
     UiBox box;
-    float unitsPerPixel;  // canvas units per design pixel
+    const Canvas* canvas;  // the canvas it is laid out in
     Vec2 local(Vec2 designPoint) const;
   };
   // Objects of the chosen canvases in drawing order.

@@ -128,20 +128,22 @@ void RawImage::drawUi(UiPainter& painter, const UiBox& box) {
 void Text::drawUi(UiPainter& painter, const UiBox& box) {
   if (text_.empty() || fontSize_ <= 0) return;
   const float scale = painter.scale();
-  Key key{text_, std::max(1, static_cast<int>(std::lround(fontSize_ * scale))),
-          std::max(0, static_cast<int>(std::lround(box.size().x * scale))), alignment_};
-  if (!rendered_ || !(key == key_)) {
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  const int wrap = std::max(0, static_cast<int>(std::lround(box.size().x * scale)));
+  const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
+  // Compared field by field: building a key would copy the text every frame.
+  if (!rendered_ || key_.text != text_ || key_.pixelSize != pixelSize || key_.wrap != wrap ||
+      key_.alignment != alignment_) {
     rendered_.reset();
-    key_ = key;
-    TTF_Font* font = engine().service<Fonts>().font(key.pixelSize);
+    key_ = {text_, pixelSize, wrap, alignment_};
+    TTF_Font* font = engine().service<Fonts>().font(pixelSize);
     if (!font) return;
-    const int column = static_cast<int>(alignment_) % 3;
     TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
     // White glyphs; the colour is applied when drawn so colour changes are free.
     sdl::SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(key.wrap)));
+                                                           static_cast<Uint32>(wrap)));
     if (!surface) {
       log::error("Cannot draw the text of " + describe() + ": " + TTF_GetError());
       return;
@@ -149,7 +151,6 @@ void Text::drawUi(UiPainter& painter, const UiBox& box) {
     rendered_ = Sprite::fromSurface(std::move(surface), scale, "text of " + describe());
   }
   const Vec2 size{rendered_->width(), rendered_->height()};
-  const int column = static_cast<int>(alignment_) % 3, row = static_cast<int>(alignment_) / 3;
   const float x = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - size.x) / 2 : box.max.x - size.x;
   const float y = row == 0 ? box.max.y - size.y : row == 1 ? (box.min.y + box.max.y - size.y) / 2 : box.min.y;
   painter.quad(rendered_.get(), box, {x, y}, {x + size.x, y + size.y}, {0, 0}, {1, 1}, tinted());

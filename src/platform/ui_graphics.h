@@ -118,11 +118,11 @@ class Text : public UiGraphicBase {
   TextAnchor alignment_ = TextAnchor::MiddleCenter;
 
  private:
+  // What rendered_ was made from.
   struct Key {
     std::string text;
     int pixelSize = 0, wrap = 0;
     TextAnchor alignment{};
-    bool operator==(const Key&) const = default;
   };
   Key key_;
   std::shared_ptr<Sprite> rendered_;  // canvas units: rasterised at the painter's scale

@@ -7,21 +7,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sdl_handles.h"
+
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-struct RwDeleter {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using Rw = std::unique_ptr<SDL_RWops, RwDeleter>;
+using Surface = plat::sdl::SurfacePtr;
+using Rw = plat::sdl::RwPtr;
 
 Surface load_svg(const std::string& path, int w, int h) {
     Rw rw(SDL_RWFromFile(path.c_str(), "rb"));
