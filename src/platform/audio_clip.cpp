@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+
+#include "platform/read_file.h"
 
 namespace plat {
 namespace {
@@ -32,8 +32,10 @@ std::vector<float> toMixRate(SDL_AudioFormat format, int channels, int rate, con
   // The resampler holds back the last few hundred frames even when flushed:
   // feed silence behind the sound and cut the result to its true length.
   const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
-  const std::vector<uint8_t> silence(frameBytes * 4096, format == AUDIO_U8 ? 0x80 : 0);
-  if (rate != kMixRate) SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size()));
+  if (rate != kMixRate) {
+    const std::vector<uint8_t> silence(frameBytes * 4096, format == AUDIO_U8 ? 0x80 : 0);
+    SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size()));
+  }
   SDL_AudioStreamFlush(stream.get());
   std::vector<float> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream.get())) / sizeof(float));
   const int got = SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size() * sizeof(float)));
@@ -87,10 +89,9 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::vector<ui
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path, std::string name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CodecError("no sound file " + path.string());
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return fromBytes(std::move(name), std::move(bytes));
+  const std::optional<std::string> bytes = readFile(path);
+  if (!bytes) throw CodecError("no sound file " + path.string());
+  return fromBytes(std::move(name), std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
 void AudioClip::decode() {

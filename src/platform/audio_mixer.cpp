@@ -8,6 +8,10 @@
 
 namespace plat {
 
+namespace {
+// Adds `frames` stereo frames of the clip from `position` on, times `gain`,
+// into `out`, and advances `position`, wrapping when looping. Returns false
+// once a one-shot has reached its end.
 bool mixClip(const AudioClip& clip, size_t& position, bool loop, float gain, float* out, size_t frames) {
   const size_t length = clip.frames();
   const float* src = clip.samples().data();
@@ -34,6 +38,7 @@ bool mixClip(const AudioClip& clip, size_t& position, bool loop, float gain, flo
   }
   return loop || position < length;
 }
+}  // namespace
 
 void softClip(float* samples, size_t count) {
   // Linear up to the knee, then a tanh shoulder that meets it with the same

@@ -16,10 +16,6 @@ namespace plat {
 class AudioSource;
 class AudioOutput;
 
-// Adds `frames` stereo frames of the clip from `position` on, times `gain`,
-// into `out`, and advances `position`, wrapping when looping. Returns false
-// once a one-shot has reached its end.
-bool mixClip(const AudioClip& clip, size_t& position, bool loop, float gain, float* out, size_t frames);
 // Leaves quiet samples as they are and bends loud ones smoothly into -1..1.
 void softClip(float* samples, size_t count);
 

@@ -13,10 +13,6 @@ namespace plat {
 
 namespace {
 
-// Ends fall in the first frame whose clock reaches them despite the rounding
-// of adding up fixed steps.
-constexpr double kTimeSlack = 1e-6;
-
 using Op = HashTweens::Op;
 enum class Loop { None, Loop, PingPong };
 
@@ -190,8 +186,8 @@ void HashTweens::request(Object& target, Op op, const htween::Hash& hash) {
   r->to = r->from;
   float change = 0;  // for "speed": distance, degrees or scale to cover
   if (a.path) {
-    std::vector<Vec3> points{r->from};
-    for (Vec3 p : pathNodes(*a.path)) points.push_back(p);
+    std::vector<Vec3> points = pathNodes(*a.path);
+    points.insert(points.begin(), r->from);
     r->path.emplace(std::move(points));
     r->to = r->path->points().back();
     change = r->path->length();
@@ -259,7 +255,7 @@ void HashTweens::afterUpdate() {
     const double elapsed = now - r.start;
     // A request without length has nothing to repeat: it ends at once.
     if (r.loop == Loop::None || r.duration <= 0) {
-      if (elapsed + kTimeSlack >= r.duration) {
+      if (passEnded(elapsed, r.duration)) {
         r.apply(*obj, r.to);
         r.dead = true;
       } else {

@@ -6,9 +6,6 @@
 namespace plat {
 
 namespace {
-// Ends fall in the first frame whose clock reaches them despite the rounding
-// of adding up fixed steps.
-constexpr double kTimeSlack = 1e-6;
 
 Vec3 currentValue(const Object& obj, Tween::Kind kind) {
   switch (kind) {
@@ -95,19 +92,21 @@ void Tweens::afterUpdate() {
       continue;
     }
     const double elapsed = now - t.start_;
-    const bool done = elapsed + kTimeSlack >= t.duration_;
+    const bool done = passEnded(elapsed, t.duration_);
     t.apply(*obj, done ? 1.f : static_cast<float>(elapsed / t.duration_));
     if (!done) continue;
     t.dead_ = true;
     if (!t.complete_) continue;
     auto action = std::move(t.complete_);
+    auto report = [&t](const char* why) {
+      log::error("Exception in the completion action of a tween on " + describeTarget(t.target_) + ": " + why);
+    };
     try {
       action();
     } catch (const std::exception& e) {
-      log::error("Exception in the completion action of a tween on " + describeTarget(t.target_) + ": " + e.what());
+      report(e.what());
     } catch (...) {
-      log::error("Exception in the completion action of a tween on " + describeTarget(t.target_) +
-                 ": unknown exception");
+      report("unknown exception");
     }
   }
   std::erase_if(tweens_, [](const auto& t) { return t->dead_; });
