@@ -1,17 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "game_fixture.h"
 #include "platform/image_codec.h"
-#include "test_support.h"
 
 namespace {
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string bytes = testing_support::readFile(p);
+  return {bytes.begin(), bytes.end()};
 }
 
 // The scripted full outfit plays to its end on the real scene and leaves
@@ -19,10 +16,8 @@ std::vector<uint8_t> readBytes(const std::filesystem::path& p) {
 TEST(DressScript, AFullOutfitPlaysToItsEndAndIsPhotographed) {
   testing_support::TempDir dir;
   const std::string script = std::string(POMPLET_TEST_DIR) + "/scripts/dress_rozo.txt";
-  const std::string start = dir.path().string() + "/start.txt";
-  {
-    std::ofstream(start) << "wait 2.5\nscreenshot undressed.png\n";
-  }
+  dir.write("start.txt", "wait 2.5\nscreenshot undressed.png\n");
+  const std::string start = (dir.path() / "start.txt").string();
   auto run = [&](const std::string& s) {
     const std::string cmd = "cd " + dir.path().string() + " && SDL_AUDIODRIVER=dummy " + POMPLET_BINARY +
                             " --headless --seed 2 --scene 2.0.Gameplay --data-dir data --log game.log --script " + s +
@@ -48,10 +43,8 @@ TEST(DressScript, AFullOutfitPlaysToItsEndAndIsPhotographed) {
         ++changed;
     }
   EXPECT_GT(changed, total / 5);
-  std::ifstream log(dir.path() / "game.log");
-  std::stringstream text;
-  text << log.rdbuf();
-  EXPECT_EQ(text.str().find("\nE "), std::string::npos) << text.str();
+  const std::string log = testing_support::readFile(dir.path() / "game.log");
+  EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
 }
 
 }  // namespace

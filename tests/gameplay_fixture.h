@@ -13,12 +13,10 @@
 
 namespace testing_support {
 
+// The game's own scenes; assets, data and headless as in configIn.
 inline plat::EngineConfig gameConfig(const TempDir& dir) {
-  plat::EngineConfig c;
+  plat::EngineConfig c = configIn(dir);
   c.scenesDir = std::filesystem::path(POMPLET_TEST_DIR) / ".." / "scenes";
-  c.assetsDir = std::filesystem::path(POMPLET_TEST_DIR) / ".." / "assets";
-  c.dataDir = dir.path() / "data";
-  c.headless = true;
   c.seed = 5;
   return c;
 }

@@ -19,8 +19,12 @@ class Selection : public GameplaySceneTest {
  protected:
   Animator& rozoGridAnim() { return animatorAt("Canvas/MainPanel/RozoCategories"); }
   Animator& ruravGridAnim() { return animatorAt("Canvas/MainPanel/RuravCategories/Buttons"); }
-  Animator& rozoItemAnim(int cat) { return *gc->rozoData.at(static_cast<size_t>(cat)).itemGrid->child(0)->getComponent<Animator>(); }
-  Animator& ruravItemAnim(int cat) { return *gc->ruravData.at(static_cast<size_t>(cat)).itemGrid->child(0)->getComponent<Animator>(); }
+  Animator& rozoItemAnim(int cat) { return itemAnim(gc->rozoData, cat); }
+  Animator& ruravItemAnim(int cat) { return itemAnim(gc->ruravData, cat); }
+  // A category's entry animation sits on the first child of its item grid.
+  static Animator& itemAnim(const std::vector<itemsData>& table, int cat) {
+    return table.at(static_cast<size_t>(cat)).itemGrid->child(0)->require<Animator>();
+  }
 };
 
 TEST_F(Selection, IntroWalksRozoThenRuravInAndThenShowsThePlayControls) {

@@ -199,6 +199,13 @@ struct MotionCase {
   float duration;
   Loop loop;
 };
+// Most members make one pass over kT; the swings restart every kT.
+MotionCase once(const char* name, Overloads call, Channel channel, Vec3 end) {
+  return {name, std::move(call), channel, end, kT, Loop::None};
+}
+MotionCase swing(const char* name, Overloads call, Vec3 end) {
+  return {name, std::move(call), Channel::Rotation, end, kT, Loop::Restart};
+}
 
 class MavrelMotion : public ::testing::Test {
  protected:
@@ -207,36 +214,26 @@ class MavrelMotion : public ::testing::Test {
 
 TEST_F(MavrelMotion, EachMemberChangesOnlyItsChannelAndAxesLinearlyWithItsLoop) {
   const MotionCase cases[] = {
-      {"move", both([](auto pick) { mavrel::move(pick("Rozo"), 4, 5, kT); }), Channel::Position, {4, 5, 3}, kT,
-       Loop::None},
-      {"move_x", both([](auto pick) { mavrel::move_x(pick("Rozo"), 4, kT); }), Channel::Position, {4, 2, 3}, kT,
-       Loop::None},
-      {"move_y", both([](auto pick) { mavrel::move_y(pick("Rozo"), 5, kT); }), Channel::Position, {1, 5, 3}, kT,
-       Loop::None},
-      {"move_path", both([](auto pick) { mavrel::move_path(pick("Rozo"), "Runway", kT); }), Channel::Position,
-       {5, 2, 3}, kT, Loop::None},
-      {"move_to", both([](auto pick) { mavrel::move_to(pick("Rozo"), pick("Target"), kT); }), Channel::Position,
-       kTargetWorld, kT, Loop::None},
-      {"rotate", both([](auto pick) { mavrel::rotate(pick("Rozo"), 90, kT); }), Channel::Rotation, {10, 20, 90}, kT,
-       Loop::None},
+      once("move", both([](auto pick) { mavrel::move(pick("Rozo"), 4, 5, kT); }), Channel::Position, {4, 5, 3}),
+      once("move_x", both([](auto pick) { mavrel::move_x(pick("Rozo"), 4, kT); }), Channel::Position, {4, 2, 3}),
+      once("move_y", both([](auto pick) { mavrel::move_y(pick("Rozo"), 5, kT); }), Channel::Position, {1, 5, 3}),
+      once("move_path", both([](auto pick) { mavrel::move_path(pick("Rozo"), "Runway", kT); }), Channel::Position,
+           {5, 2, 3}),
+      once("move_to", both([](auto pick) { mavrel::move_to(pick("Rozo"), pick("Target"), kT); }), Channel::Position,
+           kTargetWorld),
+      once("rotate", both([](auto pick) { mavrel::rotate(pick("Rozo"), 90, kT); }), Channel::Rotation, {10, 20, 90}),
       {"rotate_by half a turn", both([](auto pick) { mavrel::rotate_by(pick("Rozo"), 0.5f); }), Channel::Rotation,
        {10, 20, 210}, 180.0f / 700.0f, Loop::Restart},
       {"rotate_by two turns back", both([](auto pick) { mavrel::rotate_by(pick("Rozo"), -2); }), Channel::Rotation,
        {10, 20, -690}, 720.0f / 700.0f, Loop::Restart},
-      {"scale", both([](auto pick) { mavrel::scale(pick("Rozo"), 3, 4, kT); }), Channel::Scale, {3, 4, 2.5f}, kT,
-       Loop::None},
-      {"scale_x turns about x", both([](auto pick) { mavrel::scale_x(pick("Rozo"), 50, kT); }), Channel::Rotation,
-       {50, 20, 30}, kT, Loop::None},
-      {"scale_y", both([](auto pick) { mavrel::scale_y(pick("Rozo"), 4, kT); }), Channel::Scale, {1.5f, 4, 2.5f}, kT,
-       Loop::None},
-      {"shake", both([](auto pick) { mavrel::shake(pick("Rozo"), 40, 60, kT); }), Channel::Rotation, {40, 60, 30}, kT,
-       Loop::Restart},
-      {"shake_x", both([](auto pick) { mavrel::shake_x(pick("Rozo"), 40, kT); }), Channel::Rotation, {40, 20, 30}, kT,
-       Loop::Restart},
-      {"shake_y", both([](auto pick) { mavrel::shake_y(pick("Rozo"), 60, kT); }), Channel::Rotation, {10, 60, 30}, kT,
-       Loop::Restart},
-      {"shake_z", both([](auto pick) { mavrel::shake_z(pick("Rozo"), -30, kT); }), Channel::Rotation, {10, 20, -30},
-       kT, Loop::Restart},
+      once("scale", both([](auto pick) { mavrel::scale(pick("Rozo"), 3, 4, kT); }), Channel::Scale, {3, 4, 2.5f}),
+      once("scale_x turns about x", both([](auto pick) { mavrel::scale_x(pick("Rozo"), 50, kT); }), Channel::Rotation,
+           {50, 20, 30}),
+      once("scale_y", both([](auto pick) { mavrel::scale_y(pick("Rozo"), 4, kT); }), Channel::Scale, {1.5f, 4, 2.5f}),
+      swing("shake", both([](auto pick) { mavrel::shake(pick("Rozo"), 40, 60, kT); }), {40, 60, 30}),
+      swing("shake_x", both([](auto pick) { mavrel::shake_x(pick("Rozo"), 40, kT); }), {40, 20, 30}),
+      swing("shake_y", both([](auto pick) { mavrel::shake_y(pick("Rozo"), 60, kT); }), {10, 60, 30}),
+      swing("shake_z", both([](auto pick) { mavrel::shake_z(pick("Rozo"), -30, kT); }), {10, 20, -30}),
       {"pop_up", both([](auto pick) { mavrel::pop_up(pick("Rozo")); }), Channel::Scale, {0.8f, 0.8f, 2.5f}, 0.5f,
        Loop::PingPong},
       {"pop_Stop", both([](auto pick) { mavrel::pop_Stop(pick("Rozo")); }), Channel::Scale, {1, 1, 2.5f}, 0.1f,

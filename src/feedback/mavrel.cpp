@@ -78,6 +78,7 @@ void mavrel::move_path(const std::string& obj, const std::string& path_name, flo
   move_path(named(obj), path_name, t);
 }
 void mavrel::move_to(const std::string& ob, const std::string& ob2, float t) {
+  // The mover is looked up first: with both missing, it is the one reported.
   Object& target = named(ob);
   move_to(target, named(ob2), t);
 }

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 using plat::Vec3;
 namespace tween = plat::tween;
@@ -67,6 +68,21 @@ namespace {
 plat::Animator& animatorOf(plat::Object& obj) { return obj.require<plat::Animator>(); }
 plat::Animator& firstChildAnimator(plat::Object& obj) { return obj.child(0)->require<plat::Animator>(); }
 AudioManager& sounds() { return *AudioManager::instance; }
+
+using Sprites = std::vector<std::shared_ptr<plat::Sprite>>;
+
+// Dresses a part in item `ind` of its sprites and shows it.
+void showItem(plat::SpriteRenderer& part, const Sprites& sprites, int ind) {
+  part.setSprite(sprites.at(static_cast<size_t>(ind)));
+  part.setEnabled(true);
+}
+
+// A companion part (back hair, a dress's lower part) shows only with the
+// items listed as having one.
+void showCompanion(plat::SpriteRenderer& part, const Sprites& sprites, const std::vector<int>& listed, int ind) {
+  if (std::find(listed.begin(), listed.end(), ind) != listed.end()) showItem(part, sprites, ind);
+  else part.setEnabled(false);
+}
 }  // namespace
 
 // Scene-start intro: Rozo walks in, then Rurav, then the play controls appear.
@@ -191,26 +207,21 @@ void GameplayController::ItemClicked(int ind) {
   tween::kill(flyer);
   flyer.setPosition({0, -10, 0});
   plat::Ref<GameplayController> self(this);
-  if (selectedChar == 0) {
-    itemsData& c = rozoData.at(static_cast<size_t>(_selectedGridForDoll));
-    tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
-    tempObj->setSortingOrder(_selectedGridForDoll == 0 ? -9 : 200);
-    flyer.setActive(true);
-    tween::jump(flyer, c.itemRender->object().position(), 4, 1, 1).onComplete([self] {
-      if (self) self->landOnRozo();
-    });
-    c.ischanged = true;
-    scenestatus();
-  } else {
-    itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
-    tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
-    tempObj->setSortingOrder(200);
-    flyer.setActive(true);
-    tween::jump(flyer, c.itemRender->object().position(), 3, 1, 1).onComplete([self] {
-      if (self) self->landOnRurav();
-    });
-    c.ischanged = true;
-  }
+  // Who receives the item is settled at the tap; which category, at the landing.
+  const bool toRozo = selectedChar == 0;
+  const int grid = toRozo ? _selectedGridForDoll : _selectedGridForRurav;
+  itemsData& c = selectedTable().at(static_cast<size_t>(grid));
+  tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+  // Rozo's first category flies behind her.
+  tempObj->setSortingOrder(toRozo && grid == 0 ? -9 : 200);
+  flyer.setActive(true);
+  tween::jump(flyer, c.itemRender->object().position(), toRozo ? 4 : 3, 1, 1).onComplete([self, toRozo] {
+    if (!self) return;
+    if (toRozo) self->landOnRozo();
+    else self->landOnRurav();
+  });
+  c.ischanged = true;
+  if (toRozo) scenestatus();
 }
 
 // The landing uses the category open when it lands, not the one the item
@@ -220,8 +231,7 @@ void GameplayController::landOnRozo() {
   const int ind = flyingItem_;
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
-  c.itemRender->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
-  c.itemRender->setEnabled(true);
+  showItem(*c.itemRender, c.itemSprites, ind);
   if (c.backhair) RozoHairWorking(ind);
   if (c.eyes) Emmacloseeyes(ind);
   for (auto& r : c.disableSprites) r->setEnabled(false);
@@ -235,41 +245,22 @@ void GameplayController::landOnRurav() {
   if (c.eyes) Buddycloseeyes(ind);
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
-  c.itemRender->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
-  c.itemRender->setEnabled(true);
+  showItem(*c.itemRender, c.itemSprites, ind);
   tempObj->object().setActive(false);
 }
 
-namespace {
-bool listed(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-}  // namespace
-
 void GameplayController::RozoHairWorking(int hairInd) {
-  if (listed(hasBackHair, hairInd)) {
-    backHairRender->setSprite(backHairSprites.at(static_cast<size_t>(hairInd)));
-    backHairRender->setEnabled(true);
-  } else {
-    backHairRender->setEnabled(false);
-  }
+  showCompanion(*backHairRender, backHairSprites, hasBackHair, hairInd);
 }
 
 void GameplayController::EmmafrockWorking(int frockInd) {
-  if (listed(hasfrockdown, frockInd)) {
-    frockdownrender->setSprite(frockdownsprites.at(static_cast<size_t>(frockInd)));
-    frockdownrender->setEnabled(true);
-  } else {
-    frockdownrender->setEnabled(false);
-  }
+  showCompanion(*frockdownrender, frockdownsprites, hasfrockdown, frockInd);
 }
 
-void GameplayController::Emmacloseeyes(int eyeInd) {
-  closeeyesrender->setSprite(CloseeyeSprites.at(static_cast<size_t>(eyeInd)));
-  closeeyesrender->setEnabled(true);
-}
+void GameplayController::Emmacloseeyes(int eyeInd) { showItem(*closeeyesrender, CloseeyeSprites, eyeInd); }
 
 void GameplayController::Buddycloseeyes(int buddyeyeInd) {
-  buddycloseeyesreneer->setSprite(RuravCloseeyeSprites.at(static_cast<size_t>(buddyeyeInd)));
-  buddycloseeyesreneer->setEnabled(true);
+  showItem(*buddycloseeyesreneer, RuravCloseeyeSprites, buddyeyeInd);
   plat::log::info("changing");
 }
 

@@ -7,7 +7,6 @@
 #include "gameplay/itemsData.h"
 #include "platform/component.h"
 #include "platform/sprite.h"
-#include "platform/ui.h"
 #include "platform/ui_graphics.h"
 
 class GameplayController : public plat::Component {

@@ -15,6 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+from style import mix  # noqa: E402
 
 W, H = 512, 896
 CX = 256
@@ -24,15 +25,6 @@ THIN = 3.5
 
 
 # ---------------------------------------------------------------- colours
-
-def _rgb(c):
-    return tuple(int(c[i:i + 2], 16) for i in (1, 3, 5))
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ra, rb))
-
 
 def light(c, t=0.35):
     return mix(c, S.WHITE, t)
@@ -167,7 +159,7 @@ class Doc:
 
     def soft(self, c, up=0.28, down=0.14):
         """Fill lit from the upper left; near-white fills shade towards lilac, not grey."""
-        if sum(_rgb(c)) > 745:
+        if sum(S.rgb(c)) > 745:
             return self.lin(light(c, up), mix(c, S.LAVENDER, 0.55))
         return self.lin(light(c, up), dark(c, down))
 
@@ -335,7 +327,6 @@ def arm_band(side, t0, t1, pad, round_top=True, bulge=5):
 
 def leg_band(side, y0, y1, pad):
     """Tube around a leg between two heights (boots, socks, trousers)."""
-    (h, a) = leg(side)
     t0, t1 = leg_t(y0), leg_t(y1)
     c0, r0 = leg_at(side, t0)
     c1, r1 = leg_at(side, t1)
@@ -1045,7 +1036,7 @@ def make_bottoms():
     items.append(b2)
 
     def b3(d):  # tutu
-        for k, (y, half, col) in enumerate([(652, 118, S.LAVENDER), (632, 104, S.PINK)]):
+        for y, half, col in [(652, 118, S.LAVENDER), (632, 104, S.PINK)]:
             d.shape(sym(skirt_shape(y, half, flare=88, hem="scallop")), d.soft(col, 0.3, 0.1))
             dots_in(d, 580, y - 20, skirt_width(y, half, 88), S.WHITE, 3, 30, "star")
         waistband(d, S.ROSE)
@@ -1125,7 +1116,7 @@ def make_dresses():
         long_skirt(low, S.LILAC, trim=S.LAVENDER)
         dots_in(low, 650, 830, lambda y: 60 + (y - 620) * 0.4, S.WHITE, 4, 46, "star")
         sleeves(d, S.LAVENDER, "puff", cuff=S.LILAC)
-        w = dress_body(d, S.LAVENDER, NECK_SWEET, 650, 112, flare=82, hem="scallop")
+        dress_body(d, S.LAVENDER, NECK_SWEET, 650, 112, flare=82, hem="scallop")
         folds(d, 650, 112, S.LAVENDER, 4, 82)
         d.stroke(f"M{CX - 34} 470 Q{CX - 16} 462 {CX} 478 Q{CX + 16} 462 {CX + 34} 470", S.LILAC, 5)
         sash(d, S.LILAC)

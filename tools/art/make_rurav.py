@@ -9,7 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui import (Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
+from make_ui import (ASSETS, Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
                      heart_d, star_d, sparkle_d, fluff_d, gloss, mix, darker, lighter, num,
                      OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
                      TEAL, BUTTER, HONEY, BERRY, BLUSH)
@@ -439,8 +439,7 @@ def main():
     manifest = {"canvas": [W, W],
                 "categories": [{"name": n, "count": c} for n, c, _ in CATEGORIES],
                 "base": ["body.svg"], "piece": "toy.svg", "defaults": {"eyes": 0}}
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
-                           "assets", "art", "rurav", "manifest.json"), "w", encoding="utf-8") as f:
+    with open(os.path.join(ASSETS, "rurav", "manifest.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=2)
         f.write("\n")
 

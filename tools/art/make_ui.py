@@ -13,7 +13,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style  # noqa: E402
 from style import (OUTLINE, UI_OUTLINE_WIDTH, WHITE, CREAM, PEACH, CORAL, ROSE,  # noqa: E402
                    PINK, LILAC, LAVENDER, MINT, SKY, TEAL, BUTTER, HONEY,
-                   CARAMEL, CHOCOLATE, BERRY, SKIN, BLUSH)
+                   CARAMEL, CHOCOLATE, BERRY, SKIN, BLUSH, mix)
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets", "art")
@@ -25,13 +25,6 @@ OW = UI_OUTLINE_WIDTH
 def num(v):
     s = f"{v:.2f}".rstrip("0").rstrip(".")
     return "0" if s == "-0" else s
-
-
-def mix(a, b, t):
-    """Blend two #rrggbb colours; t=0 gives a, t=1 gives b."""
-    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
-    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
-    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(ca, cb))
 
 
 def darker(c, t=0.28):
@@ -89,11 +82,6 @@ def plain(fill, opacity=1.0):
 def line_paint(color, width, opacity=1.0):
     return (f'fill="none" stroke="{color}" stroke-width="{num(width)}" stroke-opacity="{num(opacity)}" '
             f'stroke-linecap="round" stroke-linejoin="round"')
-
-
-def pts_d(pts, closed=True):
-    d = "M " + " L ".join(f"{num(x)},{num(y)}" for x, y in pts)
-    return d + (" Z" if closed else "")
 
 
 def rounded_d(pts, t=0.3):
@@ -650,7 +638,6 @@ def make_grid_panel():
     body = svg.lin([(0, WHITE), (1, CREAM)])
     svg.add(rect(4, 4, 712, 320, 44, outlined(darker(PINK, 0.1))))
     svg.add(rect(4, 16, 712, 320, 40, outlined(body)))
-    rng = random.Random(3)
     for y in range(40, 300, 44):
         for x in range(30 + (y // 44 % 2) * 30, 720, 60):
             svg.add(circle(x, y, 4, plain(PINK, 0.5)))

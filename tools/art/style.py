@@ -36,6 +36,17 @@ CHOCOLATE = "#7a4e3a"
 BERRY = "#b84f7d"
 WHITE = "#ffffff"
 
+
+def rgb(c):
+    """(r, g, b) of a #rrggbb colour."""
+    return tuple(int(c[i:i + 2], 16) for i in (1, 3, 5))
+
+
+def mix(a, b, t):
+    """Blend two #rrggbb colours; t=0 gives a, t=1 gives b."""
+    return "#" + "".join(f"{round(x + (y - x) * t):02x}" for x, y in zip(rgb(a), rgb(b)))
+
+
 # Light comes from the upper left: highlights sit up-left, shade down-right.
 HIGHLIGHT_OPACITY = 0.45
 SHADE_OPACITY = 0.22

@@ -86,7 +86,8 @@ def fmt(v):
     if isinstance(v, bool):
         return "true" if v else "false"
     if isinstance(v, float):
-        return f"{v:.4g}" if "." in f"{v:.4g}" or "e" in f"{v:.4g}" else f"{v:.4g}.0"
+        text = f"{v:.4g}"
+        return text if "." in text or "e" in text else text + ".0"
     return str(v)
 
 
@@ -102,7 +103,7 @@ def listing(items, indent="  "):
 
 def rect(scene, x, y, w, h, parent_box=(0, 0, W, H)):
     """A rectangle at design pixels (x, y, w, h), y down, inside its parent's box."""
-    px, py, pw, ph = parent_box
+    px, py, _, ph = parent_box
     cx = x + w / 2 - px
     cy = (py + ph) - (y + h / 2)
     scene.comp("RectTransform", anchorMin="(0, 0)", anchorMax="(0, 0)", pivot="(0.5, 0.5)",
@@ -183,23 +184,26 @@ def blink(s, closed_path, period, offset):
         f'({offset + 0.18:.2f}, 0), ({period:.2f}, 0)]}}]}}]'))
 
 
+def cell(i, count, per_row, size, gap):
+    """Row of cell i and its left x, in rows of per_row cells each centred on the screen."""
+    row, col = divmod(i, per_row)
+    in_row = min(per_row, count - row * per_row)
+    x0 = (W - (in_row * size + (in_row - 1) * gap)) / 2
+    return row, x0 + col * (size + gap)
+
+
 def category_grid(s, parent, names, character, top, with_anim_child, controller):
     """Category buttons in rows of six; the first child of each is its tick marker."""
     per_row, size, gap = 6, 100, 12
     rows = (len(names) + per_row - 1) // per_row
-    box_y = top
-    s.comp  # keep the call shapes below symmetrical
     buttons_parent = parent
     if with_anim_child:
         buttons_parent = s.node("Buttons", parent)
         stretch(s)
         s.comp("Animator", clips=wiggle_clip())
     for i, cat in enumerate(names):
-        row, col = divmod(i, per_row)
-        in_row = min(per_row, len(names) - row * per_row)
-        x0 = (W - (in_row * size + (in_row - 1) * gap)) / 2
-        x = x0 + col * (size + gap)
-        y = box_y + row * (size + 8) + (0 if rows > 1 else 50)
+        row, x = cell(i, len(names), per_row, size, gap)
+        y = top + row * (size + 8) + (0 if rows > 1 else 50)
         btn = s.node(f"{cat.capitalize()} Button", buttons_parent)
         rect(s, x, y, size, size)
         s.comp("Image", sprite=res(f"art/ui/cat/{character}_{cat}.svg"), preserveAspect="true")
@@ -226,10 +230,8 @@ def item_grid(s, parent, cat, count, character, controller):
         '  {path = "", property = "scale", keys = [(0, 0.9), (0.25, 1.03), (0.4, 1), (1.0, 1.0), (1.5, 1.02), (2.0, 1)]}]}]'))
     per_row, size, gap = 5, 120, 14
     for i in range(count):
-        row, col = divmod(i, per_row)
-        in_row = min(per_row, count - row * per_row)
-        x0 = (W - (in_row * size + (in_row - 1) * gap)) / 2
-        x, y = x0 + col * (size + gap), area[1] + 12 + row * (size + 12)
+        row, x = cell(i, count, per_row, size, gap)
+        y = area[1] + 12 + row * (size + 12)
         slot = s.node(f"Item {i}", anim)
         rect(s, x, y, size, size, area)
         s.comp("Image", sprite=res("art/ui/item_slot.svg"))
