@@ -5,8 +5,8 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libcurl4-openssl-dev libstb-dev \
-libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev \
+libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libstb-dev \
+libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-quicksand xvfb xauth vorbis-tools espeak-ng sox librsvg2-bin python3"
 
 missing=""
