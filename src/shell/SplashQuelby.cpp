@@ -1,0 +1,10 @@
+#include "shell/SplashQuelby.h"
+
+#include "platform/engine.h"
+
+PLAT_REGISTER(SplashQuelby, b) { b.method("LoadMain", &SplashQuelby::LoadMain); }
+
+void SplashQuelby::start() { invoke("LoadMain", kWait); }
+
+// Build index 1 is the main menu.
+void SplashQuelby::LoadMain() { engine().loadScene(1); }

@@ -1,0 +1,69 @@
+#pragma once
+// A small build of marker scenes around the shell's components, so scene
+// switches can be watched without the real art.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "test_support.h"
+
+namespace testing_support {
+
+// A filled bar, its label and the loading component; `extra` goes into the
+// component (e.g. a LoadingTime stored in the scene).
+inline std::string loadingSceneText(const std::string& extra = "") {
+  return R"(
+[node name="Canvas"]
+[component type="Canvas"]
+[node name="Bar" parent="Canvas"]
+[component type="RectTransform"]
+sizeDelta = (400, 40)
+[component type="Image"]
+type = "Filled"
+fillAmount = 0.5
+[node name="Label" parent="Canvas"]
+[component type="RectTransform"]
+sizeDelta = (200, 60)
+[component type="Text"]
+text = "50"
+[node name="Loader"]
+[component type="LoadingScene"]
+LoadingBar = node("Canvas/Bar")
+percentageText = node("Canvas/Label")
+)" + extra + "\n";
+}
+
+// Build index 0 "Splash", 1 "1.0.Main Menue"; "LoadingScene" and
+// "2.0.Gameplay" by name. Each marker scene holds one object named after it.
+class ShellFlowTest : public ::testing::Test {
+ protected:
+  ShellFlowTest() {
+    dir.write("scenes/build_list.txt", "Splash\n1.0.Main Menue\nLoadingScene\n2.0.Gameplay\n");
+    dir.write("scenes/Splash.scene", "[node name=\"SplashMarker\"]\n[node name=\"Splash\"]\n[component type=\"SplashQuelby\"]\n");
+    dir.write("scenes/1.0.Main Menue.scene", "[node name=\"MenuMarker\"]\n");
+    dir.write("scenes/2.0.Gameplay.scene", "[node name=\"GameplayMarker\"]\n");
+    dir.write("scenes/LoadingScene.scene", loadingSceneText());
+    engine = std::make_unique<plat::Engine>(configIn(dir));
+    engine->onSceneLoaded([this](const std::string& name) { loads.push_back({engine->time(), name}); });
+  }
+
+  struct Load {
+    double time;
+    std::string scene;
+  };
+  std::vector<std::string> loadedScenes() const {
+    std::vector<std::string> names;
+    for (const Load& l : loads) names.push_back(l.scene);
+    return names;
+  }
+
+  TempDir dir;
+  std::unique_ptr<plat::Engine> engine;
+  std::vector<Load> loads;
+};
+
+}  // namespace testing_support
