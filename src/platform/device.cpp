@@ -63,7 +63,10 @@ bool Device::openUrl(const std::string& url) {
     return false;
   }
   opened_.push_back(url);
-  if (engine_.config().headless) return true;
+  if (engine_.config().headless) {
+    log::info("Headless run: would open " + url);
+    return true;
+  }
   std::string prog = "xdg-open";
   std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;

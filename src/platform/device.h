@@ -20,7 +20,8 @@ class Device : public Service {
 
   const std::string& appIdentifier() const { return engine_.config().appId; }
   // Hands an http(s) address to the system's opener (argument vector, no
-  // shell). Headless runs only record it. Other schemes are refused.
+  // shell). Headless runs only record it and log that they did. Other
+  // schemes are refused.
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
   void quit() { engine_.quit(); }

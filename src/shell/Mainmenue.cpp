@@ -1,0 +1,53 @@
+#include "shell/Mainmenue.h"
+
+#include "platform/animator.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/tween.h"
+#include "shell/LoadingScene.h"
+#include "shell/links.h"
+
+PLAT_REGISTER(Mainmenue, b) {
+  b.field("title", &Mainmenue::title)
+      .field("exitpannel", &Mainmenue::exitpannel)
+      .field("settingpannel", &Mainmenue::settingpannel)
+      .field("settingbutton", &Mainmenue::settingbutton);
+  b.method("playnuttoncliked", &Mainmenue::playnuttoncliked)
+      .method("yesexit", &Mainmenue::yesexit)
+      .method("Noexit", &Mainmenue::Noexit)
+      .method("rateus", &Mainmenue::rateus)
+      .method("privacypolicy", &Mainmenue::privacypolicy)
+      .method("moregames", &Mainmenue::moregames);
+}
+
+// The title's own animation waits until the bounce has settled.
+void Mainmenue::start() {
+  plat::Ref<Mainmenue> self(this);
+  plat::tween::scale(*title, kTitleScale, kTitleSeconds).ease(plat::Ease::OutBounce).onComplete([self] {
+    if (self) self->title->require<plat::Animator>().setEnabled(true);
+  });
+}
+
+void Mainmenue::update() {
+  if (engine().service<plat::Input>().backKeyDown()) exitpannel->setActive(true);
+}
+
+void Mainmenue::playnuttoncliked() {
+  LoadingScene::SceneNumber = 0;
+  engine().loadScene(LoadingScene::kSceneName);
+}
+
+void Mainmenue::yesexit() { engine().service<plat::Device>().quit(); }
+
+void Mainmenue::Noexit() { exitpannel->setActive(false); }
+
+void Mainmenue::rateus() { shell_links::openStorePage(engine()); }
+
+void Mainmenue::privacypolicy() { shell_links::openPrivacyPolicy(engine()); }
+
+void Mainmenue::moregames() {
+  settingbutton->setActive(false);
+  settingpannel->setActive(true);
+}

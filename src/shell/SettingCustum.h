@@ -1,0 +1,58 @@
+#pragma once
+// The main menu's settings panel: music, sound and vibration rows that show
+// the live state each time the panel opens, and the links to the store page
+// and the privacy policy. It keeps no state of its own.
+#include <string>
+#include <vector>
+
+#include "platform/codec.h"
+#include "platform/component.h"
+
+// One row: which of its two looks is shown.
+struct SettingBtns {
+  std::string objName;  // a name for the row in the scene data only
+  plat::Ref<plat::Object> on;
+  plat::Ref<plat::Object> off;
+};
+
+// The rows by fixed index: 0 music, 1 sound, 2 vibration; later rows are ignored.
+struct SettingData {
+  std::vector<SettingBtns> sb;
+};
+
+class SettingCustum : public plat::Component {
+  PLAT_COMPONENT(SettingCustum)
+ public:
+  plat::Ref<plat::Object> settingPanel;
+  SettingData settingData;
+
+  void SettingBtnClicked();
+  void music_On_Off(bool status);
+  void Sound_On_Off(bool status);
+  void Vibrate_On_Off(bool status);
+  void RateUs();
+  void PrivacyPolicy();
+
+ protected:
+  void onEnable() override;
+
+ private:
+  void showRow(size_t row, bool isOn);
+};
+
+namespace plat {
+template <>
+struct RecordDescription<SettingBtns> {
+  template <class B>
+  static void describe(B& b) {
+    b.field("objName", &SettingBtns::objName).field("on", &SettingBtns::on).field("off", &SettingBtns::off);
+  }
+};
+template <>
+struct RecordDescription<SettingData> {
+  template <class B>
+  static void describe(B& b) {
+    b.field("sb", &SettingData::sb);
+  }
+};
+}  // namespace plat
