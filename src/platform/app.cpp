@@ -25,6 +25,7 @@ EngineConfig engineConfigFor(const AppOptions& o) {
   c.assetsDir = gameRoot() / "assets";
   c.dataDir = o.dataDir;
   c.headless = o.headless;
+  c.adNetworkProfile = o.adNetwork;
   c.seed = o.seed ? *o.seed
                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return c;

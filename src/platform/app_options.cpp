@@ -23,7 +23,8 @@ bool parseNumber(std::string_view s, T& out) {
 
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
-         "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n";
+         "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
+         "               [--ad-network FILE]\n";
 }
 
 std::string defaultDataDir() {
@@ -71,6 +72,9 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
         if (error.empty()) error = "--scale takes a factor from 0 to 4";
         return std::nullopt;
       }
+    } else if (a == "--ad-network") {
+      if (!value(v)) return std::nullopt;
+      o.adNetwork = std::string(v);
     } else if (a == "--scene" || a == "--data-dir" || a == "--log" || a == "--script") {
       if (!value(v)) return std::nullopt;
       std::string& target = a == "--scene" ? o.scene : a == "--data-dir" ? o.dataDir : a == "--log" ? o.logFile : o.script;

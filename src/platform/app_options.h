@@ -15,6 +15,7 @@ struct AppOptions {
   std::string dataDir;
   std::string logFile;
   std::string script;
+  std::string adNetwork;  // the ad network's profile; empty: the data folder's
   float windowScale = 0;  // 0: fit the desktop
   bool help = false;
 };

@@ -26,6 +26,8 @@ struct EngineConfig {
   bool headless = true;
   // The build's application identifier, in reverse-domain form.
   std::string appId = "com.pomplet.dressup";
+  // How the simulated ad network behaves; empty: "ad_network.json" in the data folder.
+  std::filesystem::path adNetworkProfile;
 };
 
 // A module of the engine that takes part in every frame (input, tweens,
