@@ -9,4 +9,14 @@ inline constexpr const char* kStorePagePrefix = "https://store.pomplet.example/a
 // The privacy-policy page opened from the main menu and the settings panel.
 inline constexpr const char* kPrivacyPolicyUrl = "https://pomplet.example/privacy-policy";
 
+// Pages the consent dialog links to (the scene tool writes them into the ads manager).
+inline constexpr const char* kConsentPrivacyPolicyUrl = "https://pomplet.example/consent/privacy-policy";
+inline constexpr const char* kConsentTermsOfUseUrl = "https://pomplet.example/consent/terms-of-use";
+
+// Privacy-policy pages handed to the ad network, one per ad account.
+inline constexpr const char* kAdPrivacyPolicyVarnelUrl = "https://varnel.example/privacy-policy";
+inline constexpr const char* kAdPrivacyPolicyQuorrinUrl = "https://quorrin.example/privacy-policy";
+inline constexpr const char* kAdPrivacyPolicyMellickUrl = "https://mellick.example/privacy-policy";
+inline constexpr const char* kAdPrivacyPolicyAccount1Url = "https://account1.pomplet.example/privacy-policy";
+
 }  // namespace build_settings

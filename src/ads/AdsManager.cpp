@@ -1,0 +1,138 @@
+#include "ads/AdsManager.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/registry.h"
+
+plat::Ref<AdsManager> AdsManager::Instance;
+
+PLAT_REGISTER(AdsManager, b) {
+  b.field("yodoAdGooglePlayPrivacyPolicyAccount", &AdsManager::yodoAdGooglePlayPrivacyPolicyAccount)
+      .field("yodoAdAppStorePrivacyPolicyAccount", &AdsManager::yodoAdAppStorePrivacyPolicyAccount)
+      .field("customYodoAdPrivacyPolicy", &AdsManager::customYodoAdPrivacyPolicy)
+      .field("enableYodoAppOpenAD", &AdsManager::enableYodoAppOpenAD)
+      .field("accountName", &AdsManager::accountName)
+      .field("gameBanner", &AdsManager::gameBanner)
+      .field("bannerPlacement", &AdsManager::bannerPlacement)
+      .field("splashSceneSwitch", &AdsManager::splashSceneSwitch)
+      .field("splashSceneSwitchTime", &AdsManager::splashSceneSwitchTime)
+      .field("userConsent", &AdsManager::userConsent)
+      .field("isSceneSwitchedForAppOpen", &AdsManager::isSceneSwitchedForAppOpen)
+      .field("consentDialogue", &AdsManager::consentDialogue)
+      .field("privacyPolicyLink", &AdsManager::privacyPolicyLink)
+      .field("termOfUseLink", &AdsManager::termOfUseLink);
+  b.method("ShowBannerAtTop", &AdsManager::ShowBannerAtTop)
+      .method("ShowBannerAtBottom", &AdsManager::ShowBannerAtBottom)
+      .method("DestroyBanner", &AdsManager::DestroyBanner)
+      .method("HideBanner", &AdsManager::HideBanner)
+      .method("ShowHideBanner", &AdsManager::ShowHideBanner)
+      .method("LoadMainScene", &AdsManager::LoadMainScene);
+}
+
+void AdsManager::awake() {
+  if (Instance) {
+    // A copy in a later scene: the first manager and its settings stay in force.
+    engine().destroy(&object());
+    return;
+  }
+  Instance = this;
+  object().dontDestroyOnLoad();
+  if (userConsent == UserConsent::ShowConsent) {
+    engine().instantiate(consentDialogue);
+    return;
+  }
+  if (userConsent == UserConsent::None) startAdvertising();
+}
+
+void AdsManager::startAdvertising() {
+  if (splashSceneSwitch == SplashSceneSwitcher::Enable) invoke("LoadMainScene", splashSceneSwitchTime);
+  if (const plat::TypeInfo* mediation = plat::registry::find("YodoAdsProvider")) object().addComponent(*mediation);
+  _adsProvider = object().getComponent<IAdsProvider>();
+  if (IAdsProvider* p = adsProvider()) p->Initialize();
+}
+
+bool AdsManager::accountGuard() const {
+  if (accountName != Account::None) return true;
+  plat::log::error("No Account Selected!");
+  return false;
+}
+
+void AdsManager::OnConsentUser(bool consentStatus, int userAge) {
+  if (!consentStatus) return;
+  if (!accountGuard()) return;
+  _userAge = userAge;
+  startAdvertising();
+}
+
+// Before advertising has started (the consent dialog is still open) there is
+// no provider: checks answer false and the other requests are dropped.
+
+void AdsManager::ShowInterstitial(StringCallback onComplete, StringCallback onSkipped, StringCallback onFailed,
+                                  const std::string& /*ironSourcePlacementID*/) {
+  if (!accountGuard()) return;
+  if (IAdsProvider* p = adsProvider())
+    p->ShowInterstitialAd(std::move(onComplete), std::move(onSkipped), std::move(onFailed));
+}
+
+void AdsManager::ShowBanner(StringCallback onComplete, StringCallback onSkipped, StringCallback onFailed) {
+  if (!accountGuard()) return;
+  IAdsProvider* p = adsProvider();
+  if (!p) return;
+  plat::log::info("AdsManager : Loading Banner Ad... " + p->object().name() + " (" + p->type().name + ")");
+  p->ShowBannerAd(std::move(onComplete), std::move(onSkipped), std::move(onFailed));
+}
+
+void AdsManager::ShowRewardAd(StringCallback onComplete, StringCallback onSkipped, StringCallback onFailed,
+                              const std::string& /*ironSourcePlacementID*/) {
+  if (!accountGuard()) return;
+  if (IAdsProvider* p = adsProvider())
+    p->ShowRewardedAd(std::move(onComplete), std::move(onSkipped), std::move(onFailed));
+}
+
+bool AdsManager::CheckInterstitialIsAvailable() {
+  if (!accountGuard()) return false;
+  IAdsProvider* p = adsProvider();
+  return p && p->CheckInterstitialIsAvailable();
+}
+
+bool AdsManager::CheckRewardIsAvailable() {
+  if (!accountGuard()) return false;
+  IAdsProvider* p = adsProvider();
+  return p && p->CheckRewardIsAvailable();
+}
+
+void AdsManager::DestroyBanner() {
+  if (!accountGuard()) return;
+  IAdsProvider* p = adsProvider();
+  if (!p) return;
+  plat::log::info("Destroy Banner");
+  p->DestroyBanner();
+}
+
+void AdsManager::HideBanner() {
+  if (!accountGuard()) return;
+  if (IAdsProvider* p = adsProvider()) p->HideBanner();
+}
+
+void AdsManager::ShowHideBanner() {
+  if (!accountGuard()) return;
+  if (IAdsProvider* p = adsProvider()) p->ShowHideBanner();
+}
+
+void AdsManager::ShowBannerAtTop() {
+  DestroyBanner();
+  bannerPlacement = BannerPlacement::Top;
+  ShowBanner();
+}
+
+void AdsManager::ShowBannerAtBottom() {
+  DestroyBanner();
+  bannerPlacement = BannerPlacement::Bottom;
+  ShowBanner();
+}
+
+void AdsManager::LoadMainScene() {
+  if (engine().sceneCount() >= 2) engine().loadScene(1);
+  isSceneSwitchedForAppOpen = true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A lock over an item: pressing it asks for a rewarded advertisement, and the
+// reward unlocks the item for good through the stored settings.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/ui_controls.h"
+
+class RewardedButton : public plat::Component {
+  PLAT_COMPONENT(RewardedButton)
+ public:
+  bool isItemUnlocked = false;
+  std::string prefName;
+
+  void ShowRewardAd();
+  void UnlockItem(const std::string& status);
+
+ protected:
+  void onEnable() override;
+
+ private:
+  plat::Ref<plat::Button> _itemButton;
+  bool pressHandlerAdded_ = false;
+};

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "ads/RewardedButton.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/stored_settings.h"
+#include "test_support.h"
+
+using namespace plat;
+using testing_support::TempDir;
+
+namespace {
+
+// Locks named Lock<N> over items, each with its own key.
+std::string locksScene(int count, const std::string& extra = "") {
+  std::string s = "[node name=\"Canvas\"]\n[component type=\"Canvas\"]\n";
+  for (int i = 0; i < count; ++i) {
+    s += "[node name=\"Lock" + std::to_string(i) + "\" parent=\"Canvas\"]\n[component type=\"RectTransform\"]\n"
+         "[component type=\"Button\"]\n[component type=\"RewardedButton\"]\nprefName = \"item_" +
+         std::to_string(i) + "\"\n";
+    if (i == 0) s += extra;
+  }
+  return s;
+}
+
+class RewardedUnlock : public ::testing::Test {
+ protected:
+  std::unique_ptr<Engine> start(const std::string& scene) {
+    auto e = std::make_unique<Engine>(testing_support::configIn(dir));
+    EXPECT_TRUE(e->loadSceneFromText(scene, "locks.scene", "Locks"));
+    return e;
+  }
+  TempDir dir;
+};
+
+TEST_F(RewardedUnlock, AStoredUnlockHidesTheLockTheMomentItIsEnabled) {
+  StoredSettings(dir.path() / "data" / "settings.json").setInt("item_1", 1);
+  auto e = start(locksScene(3));
+  EXPECT_NE(e->find("Lock0"), nullptr);
+  EXPECT_EQ(e->find("Lock1"), nullptr);
+  EXPECT_NE(e->find("Lock2"), nullptr);
+  auto* lock1 = e->findByPath("Canvas")->findChild("Lock1");
+  ASSERT_NE(lock1, nullptr);
+  EXPECT_TRUE(lock1->getComponent<RewardedButton>()->isItemUnlocked);
+  EXPECT_FALSE(lock1->getComponent<Button>()->press()) << "it never asks for an advertisement";
+}
+
+TEST_F(RewardedUnlock, AnUnlockPresetInTheSceneHidesTheLockWithoutTouchingTheSettings) {
+  auto e = start(locksScene(1, "isItemUnlocked = true\n"));
+  EXPECT_EQ(e->find("Lock0"), nullptr);
+  EXPECT_FALSE(e->service<StoredSettings>().hasKey("item_0"));
+}
+
+TEST_F(RewardedUnlock, AnUnlockIsStoredAsOneAndSurvivesARestart) {
+  {
+    auto e = start(locksScene(2));
+    e->find("Lock1")->getComponent<RewardedButton>()->UnlockItem("Reward received");
+    EXPECT_EQ(e->find("Lock1"), nullptr);
+    EXPECT_EQ(e->service<StoredSettings>().getInt("item_1"), 1);
+  }
+  auto again = start(locksScene(2));
+  EXPECT_NE(again->find("Lock0"), nullptr);
+  EXPECT_EQ(again->find("Lock1"), nullptr);
+}
+
+// A child unlocks one item, says so, then keeps unlocking others until it is
+// killed at a random moment: the first unlock is never lost.
+TEST_F(RewardedUnlock, AKillDuringAnUnlockWriteLosesNoEarlierUnlock) {
+  const auto file = dir.path() / "data" / "settings.json";
+  for (int round = 0; round < 6; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      log::setStderr(false);
+      close(ready[0]);
+      Engine e(testing_support::configIn(dir));
+      const std::string key = "round_" + std::to_string(round);
+      e.loadSceneFromText(locksScene(40) + "[node name=\"First\"]\n[component type=\"RewardedButton\"]\nprefName = \"" +
+                              key + "\"\n",
+                          "locks.scene", "Locks");
+      e.find("First")->getComponent<RewardedButton>()->UnlockItem("Reward received");
+      (void)!write(ready[1], "x", 1);
+      for (int i = 0;; i = (i + 1) % 40)
+        e.findByPath("Canvas")->findChild("Lock" + std::to_string(i))->getComponent<RewardedButton>()->UnlockItem("");
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + round * 5));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    log::Capture cap;
+    StoredSettings after(file);
+    EXPECT_TRUE(cap.errors().empty()) << "round " << round;
+    for (int earlier = 0; earlier <= round; ++earlier)
+      EXPECT_EQ(after.getInt("round_" + std::to_string(earlier)), 1) << "round " << round << " unlock " << earlier;
+  }
+}
+
+}  // namespace
