@@ -5,6 +5,7 @@
 
 #include "platform/read_file.h"
 #include "platform/scene_builder.h"
+#include "platform/scene_instances.h"
 #include "platform/scene_file.h"
 
 namespace plat {
@@ -288,6 +289,7 @@ bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLab
   std::vector<std::unique_ptr<Object>> built;
   try {
     *desc = parseScene(text, fileLabel);
+    expandInstances(*desc, config_.scenesDir);
     built = SceneBuilder(*this, *desc).buildScene();
   } catch (const SceneError& e) {
     log::error(std::string("Scene refused: ") + e.what());

@@ -12,7 +12,7 @@ bool underPath(const std::string& path, const std::string& root) {
 std::string nodePath(const NodeDesc& n) { return n.parent.empty() ? n.name : n.parent + "/" + n.name; }
 }  // namespace
 
-std::string SceneBuilder::at(int line) const { return desc_.file + ":" + std::to_string(line) + ": "; }
+std::string SceneBuilder::at(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::buildScene() { return build(nullptr); }
 
@@ -34,7 +34,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   std::vector<std::string> templates;
   for (const NodeDesc& n : desc_.nodes)
     if (n.isTemplate) {
-      if (!n.parent.empty()) throw SceneError(at(n.line) + n.name + ": only root nodes can be templates");
+      if (!n.parent.empty()) throw SceneError(at(n.file, n.line) + n.name + ": only root nodes can be templates");
       templates.push_back(n.name);
     }
   auto inTemplate = [&](const std::string& path) {
@@ -52,14 +52,16 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   for (const NodeDesc& n : desc_.nodes) {
     std::string path = nodePath(n);
     if (templateName ? !underPath(path, *templateName) : inTemplate(path)) continue;
+    if (!n.instance.empty()) throw SceneError(at(n.file, n.line) + path + ": instance was not expanded");
     auto obj = std::make_unique<Object>(engine_, n.name);
     obj->active_ = n.active;
     obj->localPosition_ = n.position;
     obj->localEuler_ = n.rotation;
     obj->localScale_ = n.scale;
     for (const ComponentDesc& cd : n.components) {
+      if (cd.isOverride) continue;
       const TypeInfo* type = registry::find(cd.type);
-      if (!type) throw SceneError(at(cd.line) + path + ": unknown component " + cd.type);
+      if (!type) throw SceneError(at(cd.file, cd.line) + path + ": unknown component " + cd.type);
       auto c = type->create();
       c->enabled_ = cd.enabled;
       obj->attach(std::move(c), false);
@@ -69,7 +71,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
       roots.push_back(std::move(obj));
     } else {
       auto parent = byPath_.find(n.parent);
-      if (parent == byPath_.end()) throw SceneError(at(n.line) + path + ": parent \"" + n.parent + "\" not found");
+      if (parent == byPath_.end()) throw SceneError(at(n.file, n.line) + path + ": parent \"" + n.parent + "\" not found");
       raw->parent_ = parent->second;
       parent->second->children_.push_back(std::move(obj));
     }
@@ -78,15 +80,24 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   }
 
   for (const Made& m : made) {
-    for (size_t ci = 0; ci < m.node->components.size(); ++ci) {
-      const ComponentDesc& cd = m.node->components[ci];
-      Component& c = *m.obj->components_[ci];
+    size_t built = 0;
+    for (const ComponentDesc& cd : m.node->components) {
+      // An override sets more fields of the first component of its type.
+      Component* target = nullptr;
+      if (cd.isOverride) {
+        for (size_t i = 0; i < built && !target; ++i)
+          if (m.obj->components_[i]->type().name == cd.type) target = m.obj->components_[i].get();
+        if (!target) throw SceneError(at(cd.file, cd.line) + m.path + ": no " + cd.type + " to override");
+      } else {
+        target = m.obj->components_[built++].get();
+      }
+      Component& c = *target;
       for (const auto& field : cd.fields) {
         // Plain references: clang 14 cannot capture structured bindings.
         const auto& key = field.first;
         const auto& value = field.second;
         // Only a refusal needs the place spelled out.
-        auto where = [&] { return at(value.line) + m.path + ": " + cd.type + "." + key; };
+        auto where = [&] { return at(cd.file, value.line) + m.path + ": " + cd.type + "." + key; };
         const FieldInfo* f = c.type().field(key);
         if (!f) throw SceneError(where() + ": unknown field");
         try {

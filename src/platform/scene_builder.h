@@ -30,7 +30,7 @@ class SceneBuilder : public LoadContext {
  private:
   std::vector<std::unique_ptr<Object>> build(const std::string* templateName);
   // "file:line: ", the start of an error line.
-  std::string at(int line) const;
+  static std::string at(const std::string& file, int line);
 
   Engine& engine_;
   const SceneDesc& desc_;

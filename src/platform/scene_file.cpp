@@ -24,30 +24,37 @@ class Parser {
         ++p_;
         std::string kind = ident();
         auto attrs = headerAttributes();
-        if (kind == "node") {
+        if (kind == "node" || kind == "instance") {
           NodeDesc n;
+          n.file = file_;
           n.line = headerLine;
           for (auto& [k, v] : attrs) {
             if (k == "name" && v.kind == Value::Kind::String) n.name = v.s;
             else if (k == "parent" && v.kind == Value::Kind::String) n.parent = v.s;
-            else if (k == "active" && v.kind == Value::Kind::Bool) n.active = v.b;
+            else if (k == "active" && v.kind == Value::Kind::Bool) n.active = v.b, n.hasActive = true;
             else if (k == "template" && v.kind == Value::Kind::Bool) n.isTemplate = v.b;
-            else fail(headerLine, "unknown or wrongly typed node attribute " + k);
+            else if (k == "scene" && kind == "instance" && v.kind == Value::Kind::String) n.instance = v.s;
+            else fail(headerLine, "unknown or wrongly typed " + kind + " attribute " + k);
           }
-          if (n.name.empty()) fail(headerLine, "a node needs name=\"...\"");
+          if (kind == "node" && n.name.empty()) fail(headerLine, "a node needs name=\"...\"");
+          if (kind == "instance" && n.instance.empty()) fail(headerLine, "an instance needs scene=\"...\"");
           desc.nodes.push_back(std::move(n));
           node = &desc.nodes.back();
           comp = nullptr;
         } else if (kind == "component") {
           if (!node) fail(headerLine, "a component must follow a node");
           ComponentDesc c;
+          c.file = file_;
           c.line = headerLine;
           for (auto& [k, v] : attrs) {
             if (k == "type" && v.kind == Value::Kind::String) c.type = v.s;
             else if (k == "enabled" && v.kind == Value::Kind::Bool) c.enabled = v.b;
+            else if (k == "override" && v.kind == Value::Kind::Bool) c.isOverride = v.b;
             else fail(headerLine, "unknown or wrongly typed component attribute " + k);
           }
           if (c.type.empty()) fail(headerLine, "a component needs type=\"...\"");
+          if (c.isOverride && node->instance.empty())
+            fail(headerLine, "override=true belongs to a component after an [instance]");
           node->components.push_back(std::move(c));
           comp = &node->components.back();
         } else {
@@ -136,18 +143,20 @@ class Parser {
     return attrs;
   }
 
+  static std::string label(const NodeDesc& n) { return n.name.empty() ? n.instance : n.name; }
+
   void nodeProperty(NodeDesc& n, const std::string& key, const Value& v, int line) {
     auto vec = [&](Vec3& out) {
       if (v.kind != Value::Kind::Vector || v.vec.size() < 2 || v.vec.size() > 3)
-        fail(line, n.name + ": " + key + ": expected (x, y[, z])");
+        fail(line, label(n) + ": " + key + ": expected (x, y[, z])");
       out.x = static_cast<float>(v.vec[0]);
       out.y = static_cast<float>(v.vec[1]);
       out.z = v.vec.size() > 2 ? static_cast<float>(v.vec[2]) : out.z;
     };
-    if (key == "position") vec(n.position);
-    else if (key == "rotation") vec(n.rotation);
-    else if (key == "scale") vec(n.scale);
-    else fail(line, n.name + ": unknown node property " + key);
+    if (key == "position") vec(n.position), n.hasPosition = true;
+    else if (key == "rotation") vec(n.rotation), n.hasRotation = true;
+    else if (key == "scale") vec(n.scale), n.hasScale = true;
+    else fail(line, label(n) + ": unknown node property " + key);
   }
 
   // Entries up to `close`, separated by commas (a trailing one is allowed);

@@ -16,6 +16,17 @@
 // null, node("path"), comp("path", "Type"), res("asset path") and, for control
 // wiring, call("path", "Type.Method"[, argument]). A root node with
 // template=true is not built; code copies it with Engine::instantiate.
+//
+//   [instance scene="generated/rozo_layers.scene" name="Art" parent="Characters/Rozo"]
+//   scale = (0.8, 0.8, 1)
+//
+// An [instance] block puts the one root of another scene file (named from the
+// scenes folder) here, with its subtree; name, active, position, rotation and
+// scale, where given, replace the root's own. [component] blocks after it add
+// components to that root, and [component type="T" override=true] sets fields
+// of the root's component of type T. Paths inside a file name its own objects;
+// a path that starts with "/" names an object from the roots of the scene
+// being loaded, which is how an instanced file wires to its surroundings.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,14 +39,17 @@
 namespace plat {
 
 struct ComponentDesc {
+  std::string file;  // the file it was read from, for error lines
   std::string type;
   bool enabled = true;
+  bool isOverride = false;  // sets fields of an instanced root's component
   int line = 0;
   std::vector<std::pair<std::string, Value>> fields;
 };
 
 struct NodeDesc {
-  std::string name;
+  std::string file;  // the file it was read from, for error lines
+  std::string name;  // empty on an instance that keeps the root's name
   std::string parent;  // path, empty for a root
   bool active = true;
   bool isTemplate = false;
@@ -44,6 +58,10 @@ struct NodeDesc {
   Vec3 scale{1, 1, 1};
   int line = 0;
   std::vector<ComponentDesc> components;
+  // An [instance] block: the scene file it instances and which of the
+  // properties above were given.
+  std::string instance;
+  bool hasActive = false, hasPosition = false, hasRotation = false, hasScale = false;
 };
 
 struct SceneDesc {

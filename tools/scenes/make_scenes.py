@@ -1,9 +1,10 @@
-"""Writes the scene files that follow from the art: the splash scene (where
-the sound manager lives) and the gameplay scene "2.0.Gameplay" with both
-characters, their layers, category and item grids and the wiring.
+"""Writes the parts of the scenes that follow from the art into
+scenes/generated/: both characters' layers, their category and item grids,
+and the gameplay controller's wardrobe tables. "2.0.Gameplay" is written by
+hand and instances these files.
 
     python3 tools/scenes/make_scenes.py          # writes them
-    python3 tools/scenes/make_scenes.py --check  # fails if a committed scene has drifted
+    python3 tools/scenes/make_scenes.py --check  # fails if a generated file has drifted
 
 The layout is in design pixels (720x1280, y down from the top-left) and
 turned into canvas rectangles here. The output is plain text; read and diff it.
@@ -14,8 +15,16 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
-SCENES = ROOT / "scenes"
+GENERATED = ROOT / "scenes" / "generated"
 W, H = 720, 1280
+
+# Where scenes/2.0.Gameplay.scene instances the generated files; the wiring
+# and the wardrobe tables name objects by these paths from the scene's roots.
+CONTROLLER = "/GameplayController"
+ROZO_ART = "/Characters/Rozo/Art"
+RURAV_ART = "/Characters/Rurav/Body/Art"
+ROZO_ITEMS = "/Canvas/MainPanel/RozoItems"
+RURAV_ITEMS = "/Canvas/MainPanel/RuravItems"
 
 ROZO_LAYERS = [  # renderer name, category folder (None: fixed art), sorting order
     ("Wings", "wings", 1), ("BackHair", "backhair", 2), ("Body", None, 3), ("Face", None, 4),
@@ -35,11 +44,6 @@ RURAV_RENDERER = {"eyes": "Eyes", "hat": "Hat", "neckwear": "Neckwear", "glasses
 # What each of Rozo's categories hides when one of its items lands.
 ROZO_HIDES = {"dress": ["Top", "Bottom"], "top": ["Dress", "DressLower"], "bottom": ["Dress", "DressLower"]}
 
-CLICKS = ["click-1", "click-2", "click-3", "click-4", "click-5", "click-6", "click-7", "click-8", "click-9",
-          "click-10", "click-11", "Click-12", "click_1", "click_2", "click_3", "click_4", "click_5", "click_6"]
-PRAISE = ["Amazing", "Amazing you did it", "Fantastic", "Great job", "Nice work", "Very good", "Outstanding",
-          "Splendid"]
-
 
 def res(path):
     return f'res("{path}")'
@@ -49,13 +53,11 @@ def node_ref(path):
     return f'node("{path}")'
 
 
-def sound_file(name):
-    return f"sounds/{name.replace(' ', '_')}.ogg"
-
-
 class Scene:
+    """One generated file: a root node and what lies under it, paths in the file's own terms."""
+
     def __init__(self, title):
-        self.lines = [f"# {title}", "# Written by tools/scenes/make_scenes.py; edit the tool, not this file.", ""]
+        self.lines = [f"# {title}", "# Made from the art by tools/scenes/make_scenes.py; edit the tool, not this file.", ""]
 
     def node(self, name, parent=None, active=True, position=None, scale=None):
         attrs = f'name="{name}"'
@@ -121,42 +123,6 @@ def button(target, method, arg=None):
     return f'[call("{target}", "{method}"{a})]'
 
 
-def audio_manager(scene):
-    """The sound manager, the same in every scene that carries a copy."""
-    root = scene.node("AudioManager")
-    sounds = [
-        f'{{name = "bg_music", clip = {res(sound_file("bg_music"))}, volum = 0.7, loop = true, playOnAwake = true}}',
-        f'{{name = "Mainbuttoncliked", clip = {res(sound_file("Mainbuttoncliked"))}, volum = 0.9}}',
-    ]
-    scene.comp("AudioManager", sounds=listing(sounds),
-               tasksounds=listing([res(sound_file(f"task_{i}")) for i in range(1, 5)]),
-               taskSource=node_ref(f"{root}/TaskSource"))
-    scene.node("TaskSource", root)
-    scene.comp("AudioSource", volume="0.9")
-
-
-def camera(scene, colour):
-    scene.node("Main Camera", position=(0, 0, -10))
-    scene.comp("Camera", orthographicSize="5", backgroundColor=f'"{colour}"')
-
-
-def splash():
-    s = Scene("Splash scene: build index 0. The sound manager starts here and stays.")
-    camera(s, "#ffe3ee")
-    audio_manager(s)
-    s.node("Canvas")
-    s.comp("Canvas", sortOrder="0")
-    s.node("Background", "Canvas")
-    stretch(s)
-    s.comp("Image", sprite=res("art/ui/splash_bg.svg"), raycastTarget="false")
-    s.node("Logo", "Canvas", scale=1.0)
-    rect(s, 130, 330, 460, 460)
-    s.comp("Image", sprite=res("art/ui/splash_logo.svg"), preserveAspect="true", raycastTarget="false")
-    s.comp("Animator", clips='[{name = "breathe", loop = true, tracks = [\n'
-           '  {path = "", property = "scale", keys = [(0, 1), (1.2, 1.04), (2.4, 1)]}]}]')
-    return s.text()
-
-
 def manifest(character):
     return json.loads((ART / character / "manifest.json").read_text())
 
@@ -174,14 +140,6 @@ def layers(s, parent, table, character, shown):
             enabled = False
         s.node(name, parent)
         s.comp("SpriteRenderer", enabled=enabled, sprite=sprite, sortingOrder=str(order))
-
-
-def blink(s, closed_path, period, offset):
-    """The closed eyes show for a moment every few seconds."""
-    s.comp("Animator", clips=(
-        f'[{{name = "blink", loop = true, tracks = [\n'
-        f'  {{path = "{closed_path}", property = "enabled", keys = [(0, 0), ({offset:.2f}, 1), '
-        f'({offset + 0.18:.2f}, 0), ({period:.2f}, 0)]}}]}}]'))
 
 
 def cell(i, count, per_row, size, gap):
@@ -243,102 +201,47 @@ def item_grid(s, parent, cat, count, character, controller):
     return grid
 
 
-def feedback_objects(s):
-    """Sounds and bursts the motion and feedback kit finds by name."""
-    root = s.node("Feedback")
-    for name in ["particle_1", "particles_3"] + PRAISE + CLICKS:
-        s.node(name, root)
-        s.comp("AudioSource", clip=res(sound_file(name)), volume="0.9")
-    fx = [res("art/fx/sparkle.svg"), res("art/fx/star.svg"), res("art/fx/heart.svg")]
-    for name, pos in [("particles_set_1", (0, 2)), ("particles_set_2", (0, 2)), ("last_2 (1)", (0, 0))]:
-        s.node(name, root, position=(pos[0], pos[1], 0))
-        s.comp("ParticleSystem", count="30", speed="3.5", lifetime="1.2", sprites=listing(fx),
-               sortingOrder="220")
-    s.node("Hit_03", position=(0, 0, 0))
-    s.comp("ParticleSystem", count="30", speed="3.2", lifetime="0.9", size="1.8", endSize="0.5",
-           sprites=listing(fx), colors='["#ffffff", "#ffd6f0", "#fff2a8"]', sortingOrder="210")
+def character_layers(character, table, shown):
+    s = Scene(f"{character.capitalize()}'s layers: one sprite renderer each, in drawing order.")
+    root = s.node("Art")
+    layers(s, root, table, character, shown)
+    return s.text()
 
 
-def gameplay():
-    rozo, rurav = manifest("rozo"), manifest("rurav")
-    s = Scene('Gameplay scene "2.0.Gameplay": Rozo, Rurav, their wardrobes and the play controls.')
-    controller = "GameplayController"
-    camera(s, "#fbe4ee")
-    s.node("Background")
-    s.comp("SpriteRenderer", sprite=res("art/ui/gameplay_bg.svg"), sortingOrder="-100")
-    audio_manager(s)
-
-    # Characters start off screen; the intro walks them in.
-    s.node("Characters")
-    rozo_root = s.node("Rozo", "Characters", position=(4.6, 1.2, 0), scale=0.8)
-    rozo_art = s.node("Art", rozo_root, scale=0.8)
-    blink(s, "EyesClosed", 4.3, 3.9)
-    shown = dict(rozo["defaults"])
-    shown["eyes_closed"] = shown["eyes"]
-    if shown["hair"] in rozo["backhair"]:
-        shown["backhair"] = shown["hair"]
-    layers(s, rozo_art, ROZO_LAYERS, "rozo", shown)
-
-    rurav_root = s.node("Rurav", "Characters", position=(-4.6, 0, 0), scale=0.9)
-    body = s.node("Body", rurav_root)
-    rurav_art = s.node("Art", body, scale=0.8)
-    blink(s, "EyesClosed", 3.7, 3.2)
-    rshown = dict(rurav["defaults"])
-    rshown["eyes_closed"] = rshown["eyes"]
-    layers(s, rurav_art, RURAV_LAYERS, "rurav", rshown)
-    s.node("Toy", rurav_root, position=(0.86, -0.7, 0))
-    s.comp("SpriteRenderer", sprite=res("art/rurav/toy.svg"), sortingOrder="36")
-
-    # The fly-in sprite that carries a chosen item onto the character.
-    s.node("FlyIn", active=False, position=(0, -10, 0), scale=0.64)
-    s.comp("SpriteRenderer", sortingOrder="200")
-    feedback_objects(s)
-
-    s.node("Canvas")
-    s.comp("Canvas", sortOrder="0")
-    main = s.node("MainPanel", "Canvas", active=False)
+def categories(name, cats, character, with_anim_child):
+    s = Scene(f"{character.capitalize()}'s category buttons; the first child of each is its tick.")
+    root = s.node(name)
     stretch(s)
-    s.node("Strip", main)
-    rect(s, 0, 776, W, 228)
-    s.comp("Image", sprite=res("art/ui/strip.svg"), raycastTarget="false")
-    s.node("Grid Panel", main)
-    rect(s, 0, 1000, W, 280)
-    s.comp("Image", sprite=res("art/ui/grid_panel.svg"), raycastTarget="false")
-    s.node("RozoButton", main)
-    rect(s, 18, 40, 124, 124)
-    s.comp("Image", sprite=res("art/ui/char_rozo_on.svg"), preserveAspect="true")
-    s.comp("Button", onClick=button(controller, "GameplayController.MainBtnClicked", 0))
-    s.node("RuravButton", main)
-    rect(s, 18, 178, 124, 124)
-    s.comp("Image", sprite=res("art/ui/char_rurav_off.svg"), preserveAspect="true")
-    s.comp("Button", onClick=button(controller, "GameplayController.MainBtnClicked", 1))
+    if not with_anim_child:
+        s.comp("Animator", clips=wiggle_clip())
+    category_grid(s, root, cats, character, 786, with_anim_child, CONTROLLER)
+    return s.text()
 
-    rozo_cats = [c["name"] for c in rozo["categories"]]
-    rurav_cats = [c["name"] for c in rurav["categories"]]
-    ema_main = s.node("RozoCategories", main)
-    stretch(s)
-    s.comp("Animator", clips=wiggle_clip())
-    category_grid(s, ema_main, rozo_cats, "rozo", 786, False, controller)
-    rurav_main = s.node("RuravCategories", main, active=False)
-    stretch(s)
-    category_grid(s, rurav_main, rurav_cats, "rurav", 786, True, controller)
 
-    ema_items = s.node("RozoItems", main)
+def items(name, man, character):
+    s = Scene(f"{character.capitalize()}'s item grids, one per category, hidden until it is chosen.")
+    root = s.node(name)
     stretch(s)
-    rozo_grids = [item_grid(s, ema_items, c["name"], c["count"], "rozo", controller) for c in rozo["categories"]]
-    rurav_items = s.node("RuravItems", main, active=False)
-    stretch(s)
-    rurav_grids = [item_grid(s, rurav_items, c["name"], c["count"], "rurav", controller)
-                   for c in rurav["categories"]]
+    for c in man["categories"]:
+        item_grid(s, root, c["name"], c["count"], character, CONTROLLER)
+    return s.text()
 
-    def table(man, grids, character, art_path, renderers, hides):
+
+def grid_path(items_path, cat):
+    return f"{items_path}/{cat.capitalize()} Items"
+
+
+def wardrobe(rozo, rurav):
+    """The controller's tables: per category its grid, layer and sprites, and the companion parts."""
+
+    def table(man, items_path, character, art_path, renderers, hides):
         rows = []
-        for cat, grid in zip(man["categories"], grids):
+        for cat in man["categories"]:
             name = cat["name"]
             sprites = ", ".join(res(f"art/{character}/{name}/{i}.svg") for i in range(cat["count"]))
             hidden = ", ".join(node_ref(f"{art_path}/{r}") for r in hides.get(name, []))
             rows.append(
-                f'{{itemName = "{name}", itemGrid = {node_ref(grid)}, '
+                f'{{itemName = "{name}", itemGrid = {node_ref(grid_path(items_path, name))}, '
                 f'itemRender = {node_ref(art_path + "/" + renderers[name])},\n'
                 f'   itemSprites = [{sprites}],\n'
                 f'   backhair = {fmt(name == "hair" and character == "rozo")}, '
@@ -351,44 +254,58 @@ def gameplay():
 
     counts = {c["name"]: c["count"] for c in rozo["categories"]}
     rcounts = {c["name"]: c["count"] for c in rurav["categories"]}
-    s.node(controller)
+    s = Scene("The gameplay controller's wardrobe tables; the scene sets its other fields.")
+    s.node(CONTROLLER.lstrip("/"))
     s.comp(
         "GameplayController",
-        emmamainbutton=node_ref(f"{main}/RozoButton"),
-        emmacliked=res("art/ui/char_rozo_on.svg"), emmaorignol=res("art/ui/char_rozo_off.svg"),
-        emaMainGrid=node_ref(ema_main), emaSubselectionGrid=node_ref(ema_items),
-        emmacharchter=node_ref(rozo_root),
-        rozoData=table(rozo, rozo_grids, "rozo", rozo_art, ROZO_RENDERER, ROZO_HIDES),
-        backHairRender=node_ref(f"{rozo_art}/BackHair"), frockdownrender=node_ref(f"{rozo_art}/DressLower"),
-        closeeyesrender=node_ref(f"{rozo_art}/EyesClosed"),
-        buddycloseeyesreneer=node_ref(f"{rurav_art}/EyesClosed"),
+        rozoData=table(rozo, ROZO_ITEMS, "rozo", ROZO_ART, ROZO_RENDERER, ROZO_HIDES),
         backHairSprites=companions("rozo", "backhair", counts["hair"], rozo["backhair"]),
         frockdownsprites=companions("rozo", "dress_lower", counts["dress"], rozo["dress_lower"]),
         CloseeyeSprites=companions("rozo", "eyes_closed", counts["eyes"], range(counts["eyes"])),
         RuravCloseeyeSprites=companions("rurav", "eyes_closed", rcounts["eyes"], range(rcounts["eyes"])),
         hasBackHair="[" + ", ".join(str(i) for i in rozo["backhair"]) + "]",
         hasfrockdown="[" + ", ".join(str(i) for i in rozo["dress_lower"]) + "]",
-        buddymainbutton=node_ref(f"{main}/RuravButton"),
-        buddycliked=res("art/ui/char_rurav_on.svg"), budddyorignol=res("art/ui/char_rurav_off.svg"),
-        buddychar=node_ref(rurav_root), ruravMainGrid=node_ref(rurav_main),
-        ruravSubselectionGrid=node_ref(rurav_items),
-        ruravData=table(rurav, rurav_grids, "rurav", rurav_art, RURAV_RENDERER, {}),
-        tempObj=node_ref("FlyIn"), mainpannelon=node_ref(main),
+        ruravData=table(rurav, RURAV_ITEMS, "rurav", RURAV_ART, RURAV_RENDERER, {}),
     )
     return s.text()
 
 
+def generated():
+    rozo, rurav = manifest("rozo"), manifest("rurav")
+    shown = dict(rozo["defaults"])
+    shown["eyes_closed"] = shown["eyes"]
+    if shown["hair"] in rozo["backhair"]:
+        shown["backhair"] = shown["hair"]
+    rshown = dict(rurav["defaults"])
+    rshown["eyes_closed"] = rshown["eyes"]
+    rozo_cats = [c["name"] for c in rozo["categories"]]
+    rurav_cats = [c["name"] for c in rurav["categories"]]
+    return {
+        "rozo_layers.scene": character_layers("rozo", ROZO_LAYERS, shown),
+        "rurav_layers.scene": character_layers("rurav", RURAV_LAYERS, rshown),
+        "rozo_categories.scene": categories("RozoCategories", rozo_cats, "rozo", False),
+        "rurav_categories.scene": categories("RuravCategories", rurav_cats, "rurav", True),
+        "rozo_items.scene": items("RozoItems", rozo, "rozo"),
+        "rurav_items.scene": items("RuravItems", rurav, "rurav"),
+        "wardrobe.scene": wardrobe(rozo, rurav),
+    }
+
+
 def main(argv):
-    scenes = {"0.0.Splash.scene": splash(), "2.0.Gameplay.scene": gameplay()}
+    files = generated()
     if "--check" in argv:
-        stale = [name for name, text in scenes.items()
-                 if not (SCENES / name).exists() or (SCENES / name).read_text() != text]
+        stale = [name for name, text in files.items()
+                 if not (GENERATED / name).exists() or (GENERATED / name).read_text() != text]
+        stray = sorted(p.name for p in GENERATED.glob("*.scene") if p.name not in files)
         for name in stale:
-            print(f"scenes/{name} differs from what the tool makes; run tools/scenes/make_scenes.py")
-        return 1 if stale else 0
-    for name, text in scenes.items():
-        (SCENES / name).write_text(text)
-    print("scenes written")
+            print(f"scenes/generated/{name} differs from what the tool makes; run tools/scenes/make_scenes.py")
+        for name in stray:
+            print(f"scenes/generated/{name} is not made by the tool; move it out of scenes/generated")
+        return 1 if stale or stray else 0
+    GENERATED.mkdir(exist_ok=True)
+    for name, text in files.items():
+        (GENERATED / name).write_text(text)
+    print("generated scene files written")
     return 0
 
 
