@@ -57,7 +57,6 @@ class Component : public Tracked {
  private:
   friend class Engine;
   friend class Object;
-  friend class SceneBuilder;
   void markDestroyedTree() { markDestroyed(); }
   // Each onEnable is answered by one onDisable, whatever path leads there.
   void deliverEnable();

@@ -118,6 +118,16 @@ void Object::attach(std::unique_ptr<Component> c, bool runLifecycle) {
   if (inScene() && activeInHierarchy()) activate(raw);
 }
 
+void Object::buildComponent(std::unique_ptr<Component> c, bool enabled, BuildKey) {
+  c->enabled_ = enabled;
+  attach(std::move(c), false);
+}
+
+void Object::buildChild(std::unique_ptr<Object> child, BuildKey) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+}
+
 void Object::activate(Component* c) {
   if (!c->awoken_) {
     c->awoken_ = true;

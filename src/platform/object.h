@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/build_key.h"
 #include "platform/component.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -96,9 +97,14 @@ class Object : public Tracked {
   void dontDestroyOnLoad();
   bool survivesLoads() const;
 
+  // Building a scene, before the object is in one: its starting active flag,
+  // and components and children put in place without any lifecycle call.
+  void buildActive(bool on, BuildKey) { active_ = on; }
+  void buildComponent(std::unique_ptr<Component> c, bool enabled, BuildKey);
+  void buildChild(std::unique_ptr<Object> child, BuildKey);
+
  private:
   friend class Engine;
-  friend class SceneBuilder;
   const Object& root() const;
   Object& root() { return const_cast<Object&>(std::as_const(*this).root()); }
   void attach(std::unique_ptr<Component> c, bool runLifecycle);

@@ -54,17 +54,15 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
     if (templateName ? !underPath(path, *templateName) : inTemplate(path)) continue;
     if (!n.instance.empty()) throw SceneError(at(n.file, n.line) + path + ": instance was not expanded");
     auto obj = std::make_unique<Object>(engine_, n.name);
-    obj->active_ = n.active;
-    obj->localPosition_ = n.position;
-    obj->localEuler_ = n.rotation;
-    obj->localScale_ = n.scale;
+    obj->buildActive(n.active, BuildKey());
+    obj->setLocalPosition(n.position);
+    obj->setLocalEulerAngles(n.rotation);
+    obj->setLocalScale(n.scale);
     for (const ComponentDesc& cd : n.components) {
       if (cd.isOverride) continue;
       const TypeInfo* type = registry::find(cd.type);
       if (!type) throw SceneError(at(cd.file, cd.line) + path + ": unknown component " + cd.type);
-      auto c = type->create();
-      c->enabled_ = cd.enabled;
-      obj->attach(std::move(c), false);
+      obj->buildComponent(type->create(), cd.enabled, BuildKey());
     }
     Object* raw = obj.get();
     if (n.parent.empty()) {
@@ -72,24 +70,24 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
     } else {
       auto parent = byPath_.find(n.parent);
       if (parent == byPath_.end()) throw SceneError(at(n.file, n.line) + path + ": parent \"" + n.parent + "\" not found");
-      raw->parent_ = parent->second;
-      parent->second->children_.push_back(std::move(obj));
+      parent->second->buildChild(std::move(obj), BuildKey());
     }
     byPath_.emplace(path, raw);  // the first of equal paths wins
     made.push_back({&n, std::move(path), raw});
   }
 
   for (const Made& m : made) {
+    const auto& components = m.obj->components();
     size_t built = 0;
     for (const ComponentDesc& cd : m.node->components) {
       // An override sets more fields of the first component of its type.
       Component* target = nullptr;
       if (cd.isOverride) {
         for (size_t i = 0; i < built && !target; ++i)
-          if (m.obj->components_[i]->type().name == cd.type) target = m.obj->components_[i].get();
+          if (components[i]->type().name == cd.type) target = components[i].get();
         if (!target) throw SceneError(at(cd.file, cd.line) + m.path + ": no " + cd.type + " to override");
       } else {
-        target = m.obj->components_[built++].get();
+        target = components[built++].get();
       }
       Component& c = *target;
       for (const auto& field : cd.fields) {
