@@ -33,7 +33,7 @@ TEST(StoredSettings, ValuesSurviveARestart) {
 }
 
 TEST(StoredSettings, ACorruptFileIsOneErrorLineCountsAsEmptyAndIsKeptAside) {
-  const char* broken[] = {"{\"a\": 1", "[1,2]", "{\"a\": \"x\"}", "\x01\x02garbage"};
+  const char* broken[] = {"{\"a\": 1", "[1,2]", "{\"a\": 1e400}", "\x01\x02garbage"};
   for (const char* text : broken) {
     TempDir dir;
     dir.write("settings.json", text);

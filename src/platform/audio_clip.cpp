@@ -57,6 +57,8 @@ std::shared_ptr<AudioClip> fromWav(std::string name, const std::vector<uint8_t>&
   // freesrc=1: SDL closes rw whether or not it succeeds.
   if (!SDL_LoadWAV_RW(rw, 1, &wav, &raw, &len)) throw CodecError(std::string("undecodable WAV: ") + SDL_GetError());
   std::unique_ptr<Uint8, WavCloser> buffer(raw);
+  const size_t frameBytes = static_cast<size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * std::max<size_t>(wav.channels, 1);
+  checkSoundLayout(wav.channels, wav.freq, static_cast<double>(len / frameBytes) / std::max(wav.freq, 1));
   const int out = mixChannels(wav.channels);
   auto samples = toMixRate(wav.format, wav.channels, wav.freq, buffer.get(), len, out);
   if (samples.empty()) throw CodecError("WAV data holds no sound");
@@ -70,11 +72,20 @@ bool looksLikeWav(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+void checkSoundLayout(int channels, long long rate, double seconds) {
+  if (channels < 1 || channels > kMaxSoundChannels)
+    throw CodecError("unsupported channel count " + std::to_string(channels));
+  if (rate < kMinSoundRate || rate > kMaxSoundRate)
+    throw CodecError("unsupported sample rate " + std::to_string(rate) + " Hz");
+  if (!(seconds <= kMaxDecodedSeconds))
+    throw CodecError("longer than " + std::to_string(static_cast<int>(kMaxDecodedSeconds)) + " seconds");
+}
+
 AudioClip::AudioClip(std::string name, int channels, std::vector<float> samples)
     : name_(std::move(name)), channels_(mixChannels(channels)), samples_(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm(std::string name, int channels, int rate, const std::vector<float>& pcm) {
-  if (channels < 1 || rate < 1) throw CodecError("bad sample layout for " + name);
+  checkSoundLayout(channels, rate, static_cast<double>(pcm.size()) / std::max(channels, 1) / std::max(rate, 1));
   const int out = mixChannels(channels);
   return std::make_shared<AudioClip>(
       std::move(name), out, toMixRate(AUDIO_F32SYS, channels, rate, pcm.data(), pcm.size() * sizeof(float), out));
@@ -89,8 +100,9 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::vector<ui
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path, std::string name) {
-  const std::optional<std::string> bytes = readFile(path);
-  if (!bytes) throw CodecError("no sound file " + path.string());
+  std::string why;
+  const std::optional<std::string> bytes = readFile(path, &why);
+  if (!bytes) throw CodecError("cannot read " + path.string() + ": " + why);
   return fromBytes(std::move(name), std::vector<uint8_t>(bytes->begin(), bytes->end()));
 }
 
@@ -106,11 +118,13 @@ void AudioClip::decode() {
 std::shared_ptr<AudioClip> AudioClips::get(const std::string& relativePath) {
   if (auto it = clips_.find(relativePath); it != clips_.end()) return it->second;
   try {
-    auto clip = AudioClip::fromFile(engine_.config().assetsDir / relativePath, relativePath);
+    const auto file = pathUnder(engine_.config().assetsDir, relativePath);
+    if (!file) throw CodecError("not a path inside the assets folder");
+    auto clip = AudioClip::fromFile(*file, relativePath);
     clips_.emplace(relativePath, clip);
     return clip;
   } catch (const CodecError& e) {
-    throw CodecError("cannot load sound \"" + relativePath + "\": " + e.what());
+    throw CodecError("cannot load sound \"" + printable(relativePath) + "\": " + e.what());
   }
 }
 

@@ -16,6 +16,16 @@ namespace plat {
 
 constexpr int kMixRate = 44100;
 
+// What a sound file may declare before anything is decoded or resampled:
+// a forged rate or length must not turn a small file into gigabytes.
+constexpr int kMinSoundRate = 8000;
+constexpr int kMaxSoundRate = 192000;
+constexpr int kMaxSoundChannels = 8;
+// Sounds decoded whole (effects, WAV files) are at most this long.
+constexpr double kMaxDecodedSeconds = 60;
+// CodecError naming what is wrong when a sound with this layout is refused.
+void checkSoundLayout(int channels, long long rate, double seconds);
+
 class AudioClip {
  public:
   // Samples already at kMixRate, interleaved; 1 or 2 channels.

@@ -8,7 +8,9 @@
 namespace plat {
 
 PLAT_REGISTER(Camera, b) {
-  b.field("orthographicSize", &Camera::orthographicSize_)
+  // Half the view's height in world units: zero would ask for infinitely
+  // large pictures.
+  b.field("orthographicSize", &Camera::orthographicSize_, 0.01f, 1e5f)
       .field("backgroundColor", &Camera::background_)
       .field("depth", &Camera::depth_)
       .field("viewport", &Camera::viewport_);

@@ -16,8 +16,10 @@ template <>
 struct RecordDescription<ViewportRect> {
   template <class B>
   static void describe(B& b) {
-    b.field("x", &ViewportRect::x).field("y", &ViewportRect::y).field("width", &ViewportRect::width).field(
-        "height", &ViewportRect::height);
+    b.field("x", &ViewportRect::x, 0.0f, 1.0f)
+        .field("y", &ViewportRect::y, 0.0f, 1.0f)
+        .field("width", &ViewportRect::width, 0.0f, 1.0f)
+        .field("height", &ViewportRect::height, 0.0f, 1.0f);
   }
 };
 

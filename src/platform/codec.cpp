@@ -1,5 +1,6 @@
 #include "platform/codec.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/component.h"
@@ -10,6 +11,12 @@ namespace plat {
 const std::vector<std::unique_ptr<Component>>& componentsOf(const Object* obj) { return obj->components(); }
 const std::string& typeNameOf(const Component* c) { return c->type().name; }
 bool isDestroyed(const Component* c) { return c->destroyed(); }
+
+std::string numberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
 
 void decodeVector(const Value& v, float* out, size_t minCount, size_t maxCount) {
   if (v.kind != Value::Kind::Vector || v.vec.size() < minCount || v.vec.size() > maxCount)

@@ -37,6 +37,20 @@ bool isDestroyed(const Component* c);
 template <class T, class Enable = void>
 struct Codec;
 
+// Values that size something (counts, sizes, a camera's extent) are held to
+// a range, so a scene cannot ask for billions of particles or a zero-sized
+// view; anything outside, NaN included, is refused.
+std::string numberText(double v);  // as short as it reads: 0.01, 1e+30
+template <class M>
+void checkRange(const M& v, const M& lo, const M& hi) {
+  if (v >= lo && v <= hi) return;
+  auto text = [](const M& n) {
+    if constexpr (std::is_integral_v<M>) return std::to_string(n);
+    else return numberText(static_cast<double>(n));
+  };
+  throw ValueError("must be from " + text(lo) + " to " + text(hi) + ", got " + text(v));
+}
+
 template <>
 struct Codec<bool> {
   static void decode(const Value& v, bool& out, LoadContext&) {
@@ -158,6 +172,12 @@ class ValueRecordReader {
       found_ = true;
       Codec<M>::decode(v_, out_.*member, ctx_);
     }
+    return *this;
+  }
+  template <class M>
+  ValueRecordReader& field(const char* name, M R::*member, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
+    field(name, member);
+    if (key_ == name) checkRange<M>(out_.*member, lo, hi);
     return *this;
   }
   bool found() const { return found_; }

@@ -4,9 +4,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_record.h"
 #include "platform/log.h"
 #include "platform/read_file.h"
 
@@ -56,28 +59,46 @@ Device::Device(Engine& engine) : engine_(engine) {
   }
 }
 
+Device::~Device() { reap(); }
+
 bool Device::openUrl(const std::string& url) {
   const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0;
-  if (!web || url.find_first_of(" \n\r\t") != std::string::npos) {
-    log::error("Refused to open \"" + url + "\": only http and https addresses are opened");
+  const bool plain = std::none_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  });
+  if (!web || !plain) {
+    log::error("Refused to open \"" + printable(url) + "\": only http and https addresses without spaces or "
+               "control characters are opened");
     return false;
   }
   opened_.push_back(url);
-  if (engine_.config().headless) {
-    log::info("Headless run: would open " + url);
-    return true;
+  reap();
+  std::string prog = opener_;
+  if (prog.empty()) {
+    if (engine_.config().headless) {
+      log::info("Headless run: would open " + url);
+      return true;
+    }
+    prog = "xdg-open";
   }
-  std::string prog = "xdg-open";
   std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    log::error("Could not start xdg-open for " + url);
+    log::error("Could not start " + prog + " for " + url);
     return false;
   }
-  // The opener forks its own viewer; reap it so no zombie stays behind.
-  int status = 0;
-  waitpid(pid, &status, WNOHANG);
+  // The opener hands the address on and ends; it is reaped once it has.
+  running_.push_back(pid);
   return true;
+}
+
+void Device::reap() {
+  std::erase_if(running_, [](int pid) {
+    int status = 0;
+    const pid_t r = waitpid(pid, &status, WNOHANG);
+    return r == pid || (r < 0 && errno == ECHILD);
+  });
 }
 
 void Device::vibrate() {
@@ -87,14 +108,35 @@ void Device::vibrate() {
 
 RemoteSettings::RemoteSettings(Engine& engine) {
   values_["pingThreshold"] = 3;
-  const std::optional<std::string> text = readFile(engine.config().dataDir / "remote_settings.json");
-  if (!text) return;
+  const std::filesystem::path file = engine.config().dataDir / "remote_settings.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+  std::string why;
+  const std::optional<std::string> text = readFile(file, &why);
+  if (!text) {
+    log::error("Remote settings unreadable, using defaults: " + why);
+    return;
+  }
+  nlohmann::json j;
   try {
-    auto j = nlohmann::json::parse(*text);
-    for (auto& [k, v] : j.items())
-      if (v.is_number_integer()) values_[k] = v.get<int>();
-  } catch (const std::exception& e) {
+    j = parseJson(*text);
+  } catch (const JsonError& e) {
     log::error(std::string("Remote settings unreadable, using defaults: ") + e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    log::error("Remote settings unreadable, using defaults: not an object");
+    return;
+  }
+  for (auto& [k, v] : j.items()) {
+    int value = 0;
+    try {
+      JsonCodec<int>::read(v, value);
+    } catch (const JsonError& e) {
+      log::error("Remote setting \"" + printable(k) + "\" refused, keeping its default: " + e.what());
+      continue;
+    }
+    values_[k] = value;
   }
 }
 

@@ -17,13 +17,21 @@ enum class ScreenOrientation { Portrait };
 class Device : public Service {
  public:
   explicit Device(Engine& engine);
+  ~Device() override;
 
   const std::string& appIdentifier() const { return engine_.config().appId; }
   // Hands an http(s) address to the system's opener (argument vector, no
-  // shell). Headless runs only record it and log that they did. Other
-  // schemes are refused.
+  // shell). Headless runs only record it and log that they would open it,
+  // unless an opener was set. Other
+  // schemes and addresses with spaces or control characters are refused.
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // The program given each address; also used headless once set (tests put
+  // a stand-in here to go through the real spawn path).
+  void setOpener(std::string program) { opener_ = std::move(program); }
+  // Openers started and not yet reaped; they are reaped every frame.
+  size_t runningOpeners() const { return running_.size(); }
+  void beforeUpdate() override { reap(); }
   void quit() { engine_.quit(); }
   const std::filesystem::path& persistentDataPath() const { return engine_.config().dataDir; }
   ScreenOrientation orientation() const { return ScreenOrientation::Portrait; }
@@ -36,8 +44,12 @@ class Device : public Service {
   void setVibrator(std::function<void()> v) { vibrator_ = std::move(v); }
 
  private:
+  void reap();
+
   Engine& engine_;
   std::vector<std::string> opened_;
+  std::string opener_;  // empty: xdg-open in a window, none headless
+  std::vector<int> running_;  // process ids
   int vibrations_ = 0;
   std::function<void()> vibrator_;
 };

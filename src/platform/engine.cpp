@@ -1,7 +1,6 @@
 #include "platform/engine.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "platform/read_file.h"
 #include "platform/scene_builder.h"
@@ -88,11 +87,30 @@ Engine::~Engine() {
 }
 
 void Engine::readBuildList() {
-  std::ifstream in(config_.scenesDir / "build_list.txt");
-  std::string line;
-  while (std::getline(in, line)) {
+  const std::filesystem::path file = config_.scenesDir / "build_list.txt";
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;  // no scenes listed
+  std::string why;
+  const std::optional<std::string> text = readFile(file, &why);
+  if (!text) {
+    log::error("The build list " + file.string() + " cannot be read: " + why);
+    return;
+  }
+  int lineNo = 0;
+  size_t pos = 0;
+  while (pos < text->size()) {
+    const size_t nl = std::min(text->find('\n', pos), text->size());
+    std::string line = text->substr(pos, nl - pos);
+    pos = nl + 1;
+    ++lineNo;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line.empty() || line[0] == '#') continue;
+    // A scene is a file in the scenes folder: a name that is not one is dropped.
+    if (!pathUnder(config_.scenesDir, line)) {
+      log::error(file.string() + ":" + std::to_string(lineNo) + ": \"" + printable(line) +
+                 "\" is not a scene name; line ignored");
+      continue;
+    }
     buildList_.push_back(line);
   }
 }
@@ -275,13 +293,18 @@ int Engine::activeSceneIndex() const {
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
-  const std::filesystem::path file = config_.scenesDir / (std::string(name) + ".scene");
-  const std::optional<std::string> text = readFile(file);
-  if (!text) {
-    log::error("Scene \"" + std::string(name) + "\" could not be loaded: cannot read " + file.string());
+  const auto file = pathUnder(config_.scenesDir, std::string(name) + ".scene");
+  if (!file) {
+    log::error("Scene \"" + printable(name) + "\" could not be loaded: not a scene name");
     return false;
   }
-  return loadSceneFromText(*text, file.string(), std::string(name));
+  std::string why;
+  const std::optional<std::string> text = readFile(*file, &why);
+  if (!text) {
+    log::error("Scene \"" + std::string(name) + "\" could not be loaded: cannot read " + file->string() + ": " + why);
+    return false;
+  }
+  return loadSceneFromText(*text, file->string(), std::string(name));
 }
 
 bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLabel, const std::string& sceneName) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // jpeglib.h expects size_t and FILE to be declared first.
@@ -22,20 +23,30 @@
 namespace plat {
 namespace {
 
-// Larger pictures than this are refused before anything is allocated, so a
-// forged header cannot ask for gigabytes.
-constexpr uint32_t kMaxSide = 16384;
-constexpr uint64_t kMaxPixels = uint64_t{1} << 26;
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-void checkSize(uint64_t w, uint64_t h) {
-  if (w == 0 || h == 0) throw CodecError("picture has no pixels");
-  if (w > kMaxSide || h > kMaxSide || w * h > kMaxPixels)
-    throw CodecError("picture too large: " + std::to_string(w) + "x" + std::to_string(h));
+bool isPng(const uint8_t* bytes, size_t size) {
+  return size >= sizeof kPngSignature && std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0;
+}
+bool isJpeg(const uint8_t* bytes, size_t size) {
+  return size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+// Width and height sit in the IHDR chunk right after the signature.
+PictureSize pngSize(const uint8_t* bytes, size_t size) {
+  if (size < 33) throw CodecError("PNG data is truncated");
+  if (std::memcmp(bytes + 12, "IHDR", 4) != 0) throw CodecError("PNG data does not start with its header");
+  auto be32 = [&](size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           uint32_t{bytes[at + 3]};
+  };
+  checkPictureSize(be32(16), be32(20));
+  return {be32(16), be32(20)};
 }
 
 void checkPicture(const Picture& p) {
   if (p.width <= 0 || p.height <= 0) throw CodecError("cannot encode an empty picture");
-  checkSize(static_cast<uint64_t>(p.width), static_cast<uint64_t>(p.height));
+  checkPictureSize(static_cast<uint64_t>(p.width), static_cast<uint64_t>(p.height));
   if (p.rgb.size() != static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 3)
     throw CodecError("picture data does not match its size");
 }
@@ -86,13 +97,7 @@ sdl::RwPtr makeSink(VectorSink& sink) {
 }
 
 Picture decodePng(const std::vector<uint8_t>& bytes) {
-  // Width and height sit in the IHDR chunk right after the signature.
-  if (bytes.size() < 33) throw CodecError("PNG data is truncated");
-  auto be32 = [&](size_t at) {
-    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
-           uint32_t{bytes[at + 3]};
-  };
-  checkSize(be32(16), be32(20));
+  pngSize(bytes.data(), bytes.size());
   sdl::RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
   if (!rw) throw CodecError(std::string("cannot read PNG data: ") + SDL_GetError());
   sdl::SurfacePtr loaded(IMG_LoadPNG_RW(rw.get()));
@@ -146,15 +151,29 @@ struct JpegDecodeState {
   ~JpegDecodeState() { jpeg_destroy_decompress(&cinfo); }
 };
 
+// Call after setjmp on the state's jump buffer.
+PictureSize readJpegHeader(JpegDecodeState& state, const uint8_t* bytes, size_t size) {
+  jpeg_decompress_struct* const cinfo = &state.cinfo;
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, bytes, static_cast<unsigned long>(size));
+  jpeg_read_header(cinfo, TRUE);
+  checkPictureSize(cinfo->image_width, cinfo->image_height);
+  return {cinfo->image_width, cinfo->image_height};
+}
+
+PictureSize jpegSize(const uint8_t* bytes, size_t size) {
+  const auto state = std::make_unique<JpegDecodeState>();
+  state->cinfo.err = installErrors(state->errors);
+  if (setjmp(state->errors.jump)) throw CodecError(std::string("undecodable JPEG: ") + state->errors.message);
+  return readJpegHeader(*state, bytes, size);
+}
+
 Picture decodeJpeg(const std::vector<uint8_t>& bytes) {
   const auto state = std::make_unique<JpegDecodeState>();
   jpeg_decompress_struct* const cinfo = &state->cinfo;
   cinfo->err = installErrors(state->errors);
   if (setjmp(state->errors.jump)) throw CodecError(std::string("undecodable JPEG: ") + state->errors.message);
-  jpeg_create_decompress(cinfo);
-  jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
-  jpeg_read_header(cinfo, TRUE);
-  checkSize(cinfo->image_width, cinfo->image_height);
+  readJpegHeader(*state, bytes.data(), bytes.size());
   cinfo->out_color_space = JCS_RGB;
   jpeg_start_decompress(cinfo);
   Picture& p = state->picture;
@@ -222,37 +241,59 @@ std::vector<uint8_t> encodeJpeg(const Picture& picture, int quality) {
   return std::vector<uint8_t>(state->out, state->out + state->outSize);
 }
 
-Picture decodeImage(const std::vector<uint8_t>& bytes) {
-  static constexpr uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.empty()) throw CodecError("no picture data");
-  if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return decodePng(bytes);
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return decodeJpeg(bytes);
+void checkPictureSize(uint64_t w, uint64_t h) {
+  if (w == 0 || h == 0) throw CodecError("picture has no pixels");
+  if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
+    throw CodecError("picture too large: " + std::to_string(w) + "x" + std::to_string(h));
+}
+
+PictureSize declaredPictureSize(const uint8_t* bytes, size_t size) {
+  if (size == 0) throw CodecError("no picture data");
+  if (isPng(bytes, size)) return pngSize(bytes, size);
+  if (isJpeg(bytes, size)) return jpegSize(bytes, size);
   throw CodecError("not a PNG or JPEG picture");
 }
 
-bool saveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+Picture decodeImage(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) throw CodecError("no picture data");
+  if (isPng(bytes.data(), bytes.size())) return decodePng(bytes);
+  if (isJpeg(bytes.data(), bytes.size())) return decodeJpeg(bytes);
+  throw CodecError("not a PNG or JPEG picture");
+}
+
+bool saveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* why) {
+  return saveFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why);
+}
+
+bool saveFile(const std::filesystem::path& path, std::string_view bytes, std::string* why) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  std::filesystem::path tmp = path;
-  tmp += ".tmp" + std::to_string(::getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  // mkostemp opens with O_CREAT | O_EXCL: a unique name, never a link's target.
+  std::string tmp = path.string() + ".tmp-XXXXXX";
+  auto fail = [&](const char* step, int fd) {
+    if (why) *why = std::string(step) + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
     ::unlink(tmp.c_str());
     return false;
+  };
+  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    if (why) *why = std::string("open: ") + std::strerror(errno);
+    return false;
   }
+  if (::fchmod(fd, 0644) != 0) return fail("open", fd);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("write", fd);
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail("flush", fd);
+  if (::close(fd) != 0) return fail("close", -1);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", -1);
   // The rename itself reaches the disk once the folder is flushed.
   if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
     ::fsync(dfd);

@@ -110,6 +110,17 @@ class TypeBuilder {
                             }});
     return *this;
   }
+  // A field held to lo..hi (see checkRange); the scene is refused otherwise.
+  template <class M>
+  TypeBuilder& field(const char* name, M T::*member, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
+    info_.fields.push_back({name, [member, lo, hi](Component& c, const Value& v, LoadContext& ctx) {
+                              M value{};
+                              Codec<M>::decode(v, value, ctx);
+                              checkRange<M>(value, lo, hi);
+                              static_cast<T&>(c).*member = value;
+                            }});
+    return *this;
+  }
 
   TypeBuilder& method(const char* name, void (T::*fn)()) {
     info_.methods.push_back({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});

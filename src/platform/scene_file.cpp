@@ -2,10 +2,17 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace plat {
 
 namespace {
+
+// Lists, records and calls nest far less than this in any real scene; the
+// limit keeps a hostile file from running the parser (and the freeing of
+// what it built) off the end of the stack.
+constexpr int kMaxNesting = 64;
 
 class Parser {
  public:
@@ -176,7 +183,20 @@ class Parser {
     }
   }
 
+  // Counts one level of nesting while it lives.
+  struct Nested {
+    Parser& p;
+    explicit Nested(Parser& parser) : p(parser) {
+      if (++p.depth_ > kMaxNesting)
+        p.fail(p.line_, "values nest deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
+    ~Nested() { --p.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+  };
+
   Value value() {
+    const Nested level(*this);
     skipSpaces();
     Value v;
     v.line = line_;
@@ -256,6 +276,8 @@ class Parser {
       v.kind = Value::Kind::Float;
       auto r = std::from_chars(s.data(), s.data() + s.size(), v.f);
       if (r.ec != std::errc() || r.ptr != s.data() + s.size()) fail(line_, "bad number " + s);
+      // Every fractional value ends up in a float.
+      if (std::fabs(v.f) > std::numeric_limits<float>::max()) fail(line_, "number out of range " + s);
     } else {
       v.kind = Value::Kind::Int;
       auto r = std::from_chars(s.data(), s.data() + s.size(), v.i);
@@ -291,6 +313,7 @@ class Parser {
   const std::string& file_;
   size_t p_ = 0;
   int line_ = 1;
+  int depth_ = 0;
 };
 
 }  // namespace

@@ -31,25 +31,37 @@ double svgAttribute(const std::string& tag, const char* name) {
   return end == start ? -1 : v;
 }
 
-bool svgSize(const std::string& svg, float& w, float& h) {
+// The size the <svg> tag declares (width and height, else its viewBox), and
+// a check that the text is whole: a truncated file would draw half a picture.
+// Returns what is wrong, or an empty text.
+std::string svgSize(const std::string& svg, float& w, float& h) {
   const size_t open = svg.find("<svg");
-  if (open == std::string::npos) return false;
+  if (open == std::string::npos) return "has no <svg> tag";
   const size_t close = svg.find('>', open);
-  if (close == std::string::npos) return false;
+  if (close == std::string::npos) return "is truncated inside its <svg> tag";
   std::string tag = svg.substr(open, close - open);
   for (char& c : tag)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
+  const size_t last = svg.find_last_not_of(" \t\r\n");
+  const bool selfClosed = tag.ends_with("/") && last == close;
+  if (!selfClosed && (last < 5 || svg.compare(last - 5, 6, "</svg>") != 0)) return "is truncated (it does not end with </svg>)";
   double dw = svgAttribute(tag, "width"), dh = svgAttribute(tag, "height");
   if (dw <= 0 || dh <= 0) {
-    const size_t vb = tag.find("viewBox=");
-    if (vb == std::string::npos) return false;
-    std::istringstream in(tag.substr(vb + 9));
+    const size_t vb = tag.find(" viewBox=");
+    if (vb == std::string::npos) return "declares no width and height and no viewBox";
+    const size_t quote = vb + 9;
+    if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) return "has a malformed viewBox";
+    std::istringstream in(tag.substr(quote + 1));
     double x, y;
-    if (!(in >> x >> y >> dw >> dh)) return false;
+    if (!(in >> x >> y >> dw >> dh)) return "has a malformed viewBox";
   }
+  if (!(dw > 0 && dh > 0)) return "declares no positive size";
+  if (dw > kMaxPictureSide || dh > kMaxPictureSide || dw * dh > static_cast<double>(kMaxPicturePixels))
+    return "declares a picture too large: " + std::to_string(std::llround(std::min(dw, 1e15))) + "x" +
+           std::to_string(std::llround(std::min(dh, 1e15)));
   w = static_cast<float>(dw);
   h = static_cast<float>(dh);
-  return w > 0 && h > 0;
+  return {};
 }
 
 // Rasters in one 32-bit format with alpha so every backend blends them alike.
@@ -63,15 +75,23 @@ Sprite::Sprite() : id_(nextSpriteId++) {}
 std::shared_ptr<Sprite> Sprite::fromSvgText(std::string svg, std::string label) {
   std::shared_ptr<Sprite> s(new Sprite());
   s->label_ = std::move(label);
-  if (!svgSize(svg, s->width_, s->height_)) throw std::runtime_error(s->label_ + " is not an SVG picture with a size");
+  if (const std::string wrong = svgSize(svg, s->width_, s->height_); !wrong.empty())
+    throw std::runtime_error(s->label_ + " " + wrong);
   s->svg_ = std::move(svg);
   return s;
 }
 
 std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
-  std::optional<std::string> bytes = readFile(file);
-  if (!bytes) throw std::runtime_error("cannot read " + file.string());
+  std::string why;
+  std::optional<std::string> bytes = readFile(file, &why);
+  if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + why);
   if (file.extension() == ".svg") return fromSvgText(std::move(*bytes), file.string());
+  // Only PNG and JPEG, and only at a size we accept, before SDL allocates.
+  try {
+    declaredPictureSize(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+  } catch (const CodecError& e) {
+    throw std::runtime_error(file.string() + " is not a picture we load: " + e.what());
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
   if (!loaded) throw std::runtime_error(file.string() + " is not a picture: " + IMG_GetError());
@@ -98,8 +118,18 @@ SDL_Surface* Sprite::raster(float pixelScale) {
   if (svg_.empty() || failed_) return raster_.get();
   // A quarter's change of scale is worth new pixels; less is scaled when drawn.
   if (raster_ && std::fabs(pixelScale / rasterScale_ - 1.0f) < 0.25f) return raster_.get();
-  const int w = std::max(1, static_cast<int>(std::lround(width_ * pixelScale)));
-  const int h = std::max(1, static_cast<int>(std::lround(height_ * pixelScale)));
+  const double dw = std::max(1.0, std::round(static_cast<double>(width_) * pixelScale));
+  const double dh = std::max(1.0, std::round(static_cast<double>(height_) * pixelScale));
+  // A camera zoomed in absurdly far would ask for more pixels than any
+  // picture may have: refuse that size once, keep what we had.
+  if (!(dw <= kMaxPictureSide && dh <= kMaxPictureSide && dw * dh <= static_cast<double>(kMaxPicturePixels))) {
+    if (refusedScale_ != pixelScale)
+      log::error("Cannot rasterise " + label_ + ": " + std::to_string(std::llround(std::min(dw, 1e15))) + "x" +
+                 std::to_string(std::llround(std::min(dh, 1e15))) + " pixels are too many");
+    refusedScale_ = pixelScale;
+    return raster_.get();
+  }
+  const int w = static_cast<int>(dw), h = static_cast<int>(dh);
   SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
   sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, h));
   SDL_RWclose(rw);
@@ -117,7 +147,9 @@ SDL_Surface* Sprite::raster(float pixelScale) {
 std::shared_ptr<Sprite> Sprites::get(const std::string& path) {
   auto it = cache_.find(path);
   if (it != cache_.end()) return it->second;
-  auto sprite = Sprite::fromFile(engine_.config().assetsDir / path);
+  const auto file = pathUnder(engine_.config().assetsDir, path);
+  if (!file) throw std::runtime_error("\"" + printable(path) + "\" is not a path inside the assets folder");
+  auto sprite = Sprite::fromFile(*file);
   cache_.emplace(path, sprite);
   return sprite;
 }

@@ -56,6 +56,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   float width_ = 0, height_ = 0;
   sdl::SurfacePtr raster_;
   float rasterScale_ = 0;
+  float refusedScale_ = 0;  // the last scale refused as too large, reported once
   uint64_t version_ = 0;
   uint64_t id_;
   bool failed_ = false;

@@ -1,12 +1,15 @@
 #include "platform/stored_settings.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/image_codec.h"
+#include "platform/json_record.h"
 #include "platform/log.h"
 #include "platform/read_file.h"
 
@@ -18,27 +21,57 @@ StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(fil
 
 void StoredSettings::read() {
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  // One that is there but cannot be opened counts as unreadable too.
-  const std::string text = readFile(file_).value_or("");
-  try {
-    auto j = nlohmann::json::parse(text);
-    if (!j.is_object()) throw std::runtime_error("not an object");
-    std::map<std::string, int> vals;
-    for (auto& [k, v] : j.items()) {
-      if (!v.is_number_integer()) throw std::runtime_error("value of " + k + " is not an integer");
-      vals[k] = v.get<int>();
-    }
-    values_ = std::move(vals);
-  } catch (const std::exception& e) {
-    // Keep the broken file for inspection instead of overwriting it later.
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::filesystem::rename(file_, aside, ec);
-    log::error("Stored settings " + file_.string() + " are unreadable (" + e.what() + "); starting empty" +
-               (ec ? std::string() : ", old file kept as " + aside.string()));
-    values_.clear();
+  if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+  std::string why;
+  const std::optional<std::string> text = readFile(file_, &why);
+  if (!text) {
+    // One that is there but cannot be read is not overwritten either.
+    keepAside(why);
+    return;
   }
+  nlohmann::json j;
+  try {
+    j = parseJson(*text);
+  } catch (const JsonError& e) {
+    keepAside(e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    keepAside("not an object");
+    return;
+  }
+  for (auto& [k, v] : j.items()) {
+    int value = 0;
+    try {
+      JsonCodec<int>::read(v, value);
+    } catch (const JsonError& e) {
+      log::error("Stored setting \"" + printable(k) + "\" in " + file_.string() + " refused (" + e.what() +
+                 "); it is kept in the file as it is");
+      refused_[k] = v.dump();
+      continue;
+    }
+    values_[k] = value;
+  }
+}
+
+// Keeps the broken file for inspection under the first free name, so a
+// second broken file never replaces the first one kept.
+void StoredSettings::keepAside(const std::string& why) {
+  values_.clear();
+  refused_.clear();
+  std::filesystem::path aside;
+  bool kept = false;
+  for (int n = 0; n < 1000 && !kept; ++n) {
+    aside = file_;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt-" + std::to_string(n);
+    // No-replace rename: of two processes, each keeps its own copy.
+    kept = ::renameat2(AT_FDCWD, file_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0;
+    if (!kept && errno != EEXIST) break;
+  }
+  // Where it could not be moved, it is never saved over either.
+  untouchable_ = !kept;
+  log::error("Stored settings " + file_.string() + " are unreadable (" + why + "); starting empty" +
+             (kept ? ", old file kept as " + aside.string() : ", old file left where it is and not saved over"));
 }
 
 int StoredSettings::getInt(const std::string& key, int fallback) const {
@@ -48,50 +81,24 @@ int StoredSettings::getInt(const std::string& key, int fallback) const {
 
 bool StoredSettings::setInt(const std::string& key, int value) {
   values_[key] = value;
+  refused_.erase(key);
   return save();
 }
 
 bool StoredSettings::deleteKey(const std::string& key) {
-  if (!values_.erase(key)) return true;
-  return save();
+  const bool had = values_.erase(key) + refused_.erase(key) > 0;
+  return had ? save() : true;
 }
 
 bool StoredSettings::save() {
-  const std::string text = nlohmann::json(values_).dump(1) + "\n";
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  std::filesystem::path tmp = file_;
-  tmp += ".tmp";
-  auto fail = [&](const char* step) {
-    log::error("Stored settings could not be saved to " + file_.string() + " (" + step + ": " +
-               std::strerror(errno) + "); the change holds until the game ends");
-    ::unlink(tmp.c_str());
-    return false;
-  };
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open");
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t w = ::write(fd, text.data() + done, text.size() - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return fail("write");
-    }
-    done += static_cast<size_t>(w);
-  }
-  if (::fsync(fd) != 0) {
-    ::close(fd);
-    return fail("flush");
-  }
-  if (::close(fd) != 0) return fail("close");
-  if (::rename(tmp.c_str(), file_.c_str()) != 0) return fail("rename");
-  int dir = ::open(file_.parent_path().empty() ? "." : file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  if (untouchable_) return false;
+  nlohmann::json j = values_;
+  for (const auto& [k, raw] : refused_) j[k] = nlohmann::json::parse(raw);
+  std::string why;
+  if (saveFile(file_, j.dump(1) + "\n", &why)) return true;
+  log::error("Stored settings could not be saved to " + file_.string() + " (" + why +
+             "); the change holds until the game ends");
+  return false;
 }
 
 }  // namespace plat

@@ -33,7 +33,7 @@ PLAT_REGISTER(RawImage, b) { graphicFields(b); }
 
 PLAT_REGISTER(Text, b) {
   graphicFields(b);
-  b.field("text", &Text::text_).field("fontSize", &Text::fontSize_).field("alignment", &Text::alignment_);
+  b.field("text", &Text::text_).field("fontSize", &Text::fontSize_, 0, 500).field("alignment", &Text::alignment_);
 }
 
 Color UiGraphicBase::tinted() const {
