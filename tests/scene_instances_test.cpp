@@ -165,7 +165,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenInstance,
     ::testing::Values(
         BrokenCase{"missing_file", "[node name=\"P\"]\n", "[instance scene=\"bad/nothing.scene\"]\n",
-                   "main.scene:1: instance of \"bad/nothing.scene\": cannot read SCENES/bad/nothing.scene"},
+                   "main.scene:1: instance of \"bad/nothing.scene\": cannot read SCENES/bad/nothing.scene: cannot open "
+                   "it: No such file or directory"},
+        BrokenCase{"file_outside_the_scenes", "", "[instance scene=\"../data/settings.json\"]\n",
+                   "main.scene:1: instance of \"../data/settings.json\": not a path inside the scenes folder"},
+        BrokenCase{"absolute_file", "", "[instance scene=\"/dev/zero\"]\n",
+                   "main.scene:1: instance of \"/dev/zero\": not a path inside the scenes folder"},
+        BrokenCase{"folder", "", "[instance scene=\"bad\"]\n",
+                   "main.scene:1: instance of \"bad\": cannot read SCENES/bad: it is a folder, not a file"},
         BrokenCase{"instances_itself", "[node name=\"P\"]\n[instance scene=\"bad/part.scene\" parent=\"P\"]\n",
                    "[instance scene=\"bad/part.scene\"]\n",
                    "PART:2: instance of \"bad/part.scene\": the file instances itself"},

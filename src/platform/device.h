@@ -22,8 +22,8 @@ class Device : public Service {
   const std::string& appIdentifier() const { return engine_.config().appId; }
   // Hands an http(s) address to the system's opener (argument vector, no
   // shell). Headless runs only record it and log that they would open it,
-  // unless an opener was set. Other
-  // schemes and addresses with spaces or control characters are refused.
+  // unless an opener was set. Other schemes and addresses with spaces or
+  // control characters are refused.
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
   // The program given each address; also used headless once set (tests put

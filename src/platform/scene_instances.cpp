@@ -50,13 +50,16 @@ class Expander {
 
  private:
   void place(NodeDesc& inst, std::vector<NodeDesc>& out) {
-    const std::string where = at(inst.file, inst.line) + "instance of \"" + inst.instance + "\": ";
+    const std::string where = at(inst.file, inst.line) + "instance of \"" + printable(inst.instance) + "\": ";
     if (std::find(stack_.begin(), stack_.end(), inst.instance) != stack_.end())
       throw SceneError(where + "the file instances itself");
     if (stack_.size() >= kMaxDepth) throw SceneError(where + "instances nest too deep");
-    const std::filesystem::path file = dir_ / inst.instance;
-    const std::optional<std::string> text = readFile(file);
-    if (!text) throw SceneError(where + "cannot read " + file.string());
+    const auto under = pathUnder(dir_, inst.instance);
+    if (!under) throw SceneError(where + "not a path inside the scenes folder");
+    const std::filesystem::path& file = *under;
+    std::string why;
+    const std::optional<std::string> text = readFile(file, &why);
+    if (!text) throw SceneError(where + "cannot read " + file.string() + ": " + why);
     stack_.push_back(inst.instance);
     std::vector<NodeDesc> sub = expand(parseScene(*text, file.string()).nodes);
     stack_.pop_back();
