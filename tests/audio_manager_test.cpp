@@ -101,18 +101,43 @@ TEST_F(SoundManager, PlayTakesTheFirstOfTwoEqualNamesAndRestartsIt) {
   EXPECT_EQ(src(1).time(), 0.0) << "the same source starts again";
 }
 
-TEST_F(SoundManager, UnknownNamesAreOneErrorLineAndMuteSilencesPlayOnly) {
+// The name is looked up before the mute flag is read, so a missing name is
+// reported even while muted.
+struct PlayCase {
+  const char* name;
+  bool muted;
+  const char* sound;
+  bool plays;
+  const char* error;  // nullptr: nothing is logged
+};
+void PrintTo(const PlayCase& c, std::ostream* os) { *os << c.name; }
+
+class Playing : public SoundManager, public ::testing::WithParamInterface<PlayCase> {};
+
+TEST_P(Playing, PlaysAKnownNameUnlessMutedAndReportsAMissingOne) {
+  const PlayCase& c = GetParam();
+  am->isSoundMute = c.muted;
   log::Capture cap;
-  am->Play("nope");
+  am->Play(c.sound);
+  EXPECT_EQ(src(1).isPlaying(), c.plays);
+  EXPECT_EQ(cap.errors(), c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+  EXPECT_EQ(cap.lines().size(), c.error ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SoundManager, Playing,
+    ::testing::Values(PlayCase{"known", false, "Mainbuttoncliked", true, nullptr},
+                      PlayCase{"unknown", false, "nope", false, "Sound nope not found"},
+                      // Names are compared exactly.
+                      PlayCase{"other case", false, "mainbuttoncliked", false, "Sound mainbuttoncliked not found"},
+                      PlayCase{"known while muted", true, "Mainbuttoncliked", false, nullptr},
+                      PlayCase{"unknown while muted", true, "nope", false, "Sound nope not found"}));
+
+TEST_F(SoundManager, StopReportsAnUnknownNameAndIgnoresMute) {
+  log::Capture cap;
   am->Stop("Nope too");
-  am->Play("mainbuttoncliked");  // names are compared exactly
-  EXPECT_EQ(cap.errors(), (std::vector<std::string>{"Sound nope not found", "Sound Nope too not found",
-                                                    "Sound mainbuttoncliked not found"}));
+  EXPECT_EQ(cap.errors(), std::vector<std::string>{"Sound Nope too not found"});
   am->isSoundMute = true;
-  cap.clear();
-  am->Play("Mainbuttoncliked");
-  EXPECT_FALSE(src(1).isPlaying());
-  EXPECT_TRUE(cap.lines().empty());
   am->Stop("music");
   EXPECT_FALSE(src(0).isPlaying());
 }

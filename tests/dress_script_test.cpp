@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include "game_fixture.h"
 #include "platform/image_codec.h"
@@ -22,8 +21,7 @@ TEST(DressScript, AFullOutfitPlaysToItsEndAndIsPhotographed) {
     const std::string cmd = "cd " + dir.path().string() + " && SDL_AUDIODRIVER=dummy " + POMPLET_BINARY +
                             " --headless --seed 2 --scene 2.0.Gameplay --data-dir data --log game.log --script " + s +
                             " 2>/dev/null";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testing_support::runCommand(cmd);
   };
   ASSERT_EQ(run(start), 0);
   ASSERT_EQ(run(script), 0);

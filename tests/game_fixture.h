@@ -1,8 +1,6 @@
 #pragma once
 // A tiny game folder (one scene, one sprite, one button) and a way to run the
 // pomplet binary on it.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,7 +31,8 @@ inline std::string readFile(const std::filesystem::path& p) {
 }
 
 // Runs the game on the tiny game with a script; `env` goes before the command
-// (e.g. "DISPLAY=:5" or "-u DISPLAY"). Returns the exit status.
+// (e.g. "DISPLAY=:5" or "-u DISPLAY"). Returns the exit status, or -1 after a
+// failure when the game did not finish in time.
 inline int runGame(const TempDir& dir, const std::string& script, const std::string& env,
                    const std::string& extraArgs = "--headless") {
   dir.write("play.txt", script);
@@ -42,8 +41,7 @@ inline int runGame(const TempDir& dir, const std::string& script, const std::str
                           (dir.path() / "data").string() + " --log " + (dir.path() / "log.txt").string() +
                           " --script " + (dir.path() / "play.txt").string() + " 2>" +
                           (dir.path() / "stderr.txt").string();
-  const int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return runCommand(cmd);
 }
 
 }  // namespace testing_support

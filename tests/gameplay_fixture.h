@@ -2,6 +2,7 @@
 // The real gameplay scene, loaded headless with the game's own assets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "audio/AudioManager.h"
@@ -43,6 +44,11 @@ class GameplaySceneTest : public ::testing::Test {
   // Presses a control as a player would: it becomes the selected control.
   void press(plat::Object& control) { ASSERT_TRUE(control.require<plat::Button>().press()); }
   void run(double seconds) { runSeconds(*engine, seconds); }
+  // Use as ASSERT_TRUE(waitFor(...)): fails, rather than hangs, when `done`
+  // never comes true.
+  ::testing::AssertionResult waitFor(const std::function<bool()>& done, double maxSeconds) {
+    return runUntil(*engine, done, maxSeconds);
+  }
 
   TempDir dir;
   std::unique_ptr<plat::Engine> engine;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gameplay_fixture.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -9,10 +11,10 @@ using testing_support::GameplaySceneTest;
 
 namespace {
 
-void expectNear(Vec3 got, Vec3 want, const char* what) {
-  EXPECT_NEAR(got.x, want.x, 1e-3) << what;
-  EXPECT_NEAR(got.y, want.y, 1e-3) << what;
-  EXPECT_NEAR(got.z, want.z, 1e-3) << what;
+void expectNear(Vec3 got, Vec3 want, const char* what, float tolerance = 1e-3f) {
+  EXPECT_NEAR(got.x, want.x, tolerance) << what;
+  EXPECT_NEAR(got.y, want.y, tolerance) << what;
+  EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
 class Selection : public GameplaySceneTest {
@@ -27,16 +29,49 @@ class Selection : public GameplaySceneTest {
   }
 };
 
-TEST_F(Selection, IntroWalksRozoThenRuravInAndThenShowsThePlayControls) {
+TEST_F(Selection, IntroShowsThePlayControlsWhenRuravArrives) {
   EXPECT_FALSE(gc->mainpannelon->activeSelf());
-  run(0.75);
-  expectNear(gc->emmacharchter->position(), {1, 1.2f, 0}, "Rozo after 0.7 s");
+  run(1.95);
   EXPECT_FALSE(gc->mainpannelon->activeSelf());
-  run(1.35);
+  run(0.1);
   expectNear(gc->buddychar->position(), {-1.5f, 0, 0}, "Rurav after 2 s");
   EXPECT_TRUE(gc->mainpannelon->activeSelf());
   EXPECT_EQ(gc->emmacharchter->localScale().x, 0.8f) << "the intro leaves scales alone";
 }
+
+// The intro's two moves, one after the other.
+struct IntroCase {
+  const char* name;
+  Ref<Object> GameplayController::*who;
+  double start, duration;
+  Vec3 to;
+};
+void PrintTo(const IntroCase& c, std::ostream* os) { *os << c.name; }
+
+class Intro : public Selection, public ::testing::WithParamInterface<IntroCase> {};
+
+TEST_P(Intro, MovesFromWhereTheSceneHasItToItsPlaceInItsTime) {
+  const IntroCase& c = GetParam();
+  Object& o = *(gc->*c.who);
+  const Vec3 from = o.position();
+  engine->frame(1.0 / 60);  // the controller's first frame starts the intro
+  if (c.start > 0) {
+    run(c.start - 0.05);
+    expectNear(o.position(), from, "not before its turn");
+    run(0.05);
+  }
+  run(c.duration / 2);
+  // Out-quad: three quarters of the way at half time.
+  expectNear(o.position(), from + (c.to - from) * 0.75f, "half way", 0.02);
+  run(c.duration / 2 - 0.1);
+  EXPECT_GT((o.position() - c.to).length(), 0.005) << "still on the way 0.1 s before the end";
+  run(0.1 + 2.0 / 60);
+  expectNear(o.position(), c.to, "at the end");
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, Intro,
+                         ::testing::Values(IntroCase{"Rozo", &GameplayController::emmacharchter, 0, 0.7, {1, 1.2f, 0}},
+                                           IntroCase{"Rurav", &GameplayController::buddychar, 0.7, 1.3, {-1.5f, 0, 0}}));
 
 TEST_F(Selection, ChoosingACharacterDuringTheIntroStopsItForGood) {
   run(0.3);
@@ -84,23 +119,40 @@ INSTANTIATE_TEST_SUITE_P(Characters, Focus,
                                            // Any other index focuses Rozo, but selects Rurav for dressing.
                                            FocusCase{2, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1}));
 
-TEST_F(Selection, ChoosingACharacterSwapsButtonLooksAndShowsItsGrids) {
+// Chosen right after the other character, whose grid still animates.
+struct ChoiceCase {
+  const char* name;
+  int chosen;
+  std::shared_ptr<Sprite> GameplayController::*rozoLook;
+  std::shared_ptr<Sprite> GameplayController::*ruravLook;
+  bool rozoShown;
+};
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class Choice : public Selection, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(Choice, SwapsTheButtonLooksShowsTheGridsAndFreezesTheOtherGridAtOnce) {
+  const ChoiceCase& c = GetParam();
   run(2.5);
-  gc->MainBtnClicked(1);
-  EXPECT_EQ(gc->emmamainbutton->sprite(), gc->emmaorignol);
-  EXPECT_EQ(gc->buddymainbutton->sprite(), gc->buddycliked);
-  EXPECT_FALSE(gc->emaMainGrid->activeSelf());
-  EXPECT_FALSE(gc->emaSubselectionGrid->activeSelf());
-  EXPECT_TRUE(gc->ruravMainGrid->activeSelf());
-  EXPECT_TRUE(gc->ruravSubselectionGrid->activeSelf());
-  EXPECT_TRUE(ruravGridAnim().enabled());
-  EXPECT_FALSE(rozoGridAnim().enabled());
-  gc->MainBtnClicked(0);
-  EXPECT_EQ(gc->emmamainbutton->sprite(), gc->emmacliked);
-  EXPECT_EQ(gc->buddymainbutton->sprite(), gc->budddyorignol);
-  EXPECT_TRUE(gc->emaMainGrid->activeSelf());
-  EXPECT_FALSE(gc->ruravMainGrid->activeSelf());
+  gc->MainBtnClicked(c.chosen == 0 ? 1 : 0);
+  ASSERT_TRUE(c.rozoShown ? ruravGridAnim().enabled() : rozoGridAnim().enabled());
+  gc->MainBtnClicked(c.chosen);
+  EXPECT_EQ(gc->emmamainbutton->sprite(), gc->*c.rozoLook);
+  EXPECT_EQ(gc->buddymainbutton->sprite(), gc->*c.ruravLook);
+  EXPECT_EQ(gc->emaMainGrid->activeSelf(), c.rozoShown);
+  EXPECT_EQ(gc->emaSubselectionGrid->activeSelf(), c.rozoShown);
+  EXPECT_EQ(gc->ruravMainGrid->activeSelf(), !c.rozoShown);
+  EXPECT_EQ(gc->ruravSubselectionGrid->activeSelf(), !c.rozoShown);
+  EXPECT_EQ(rozoGridAnim().enabled(), c.rozoShown) << "the shown grid animates, the other is frozen";
+  EXPECT_EQ(ruravGridAnim().enabled(), !c.rozoShown) << "the shown grid animates, the other is frozen";
+  EXPECT_EQ(gc->selectedChar, c.chosen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Selection, Choice,
+                         ::testing::Values(ChoiceCase{"Rozo", 0, &GameplayController::emmacliked,
+                                                      &GameplayController::budddyorignol, true},
+                                           ChoiceCase{"Rurav", 1, &GameplayController::emmaorignol,
+                                                      &GameplayController::buddycliked, false}));
 
 TEST_F(Selection, PressingRozoTwiceFreezesHerGridFourSecondsAfterTheFirstPress) {
   run(2.5);
@@ -139,6 +191,26 @@ TEST_F(Selection, OpeningACategoryAnimatesItsGridForTwoSecondsAndMovesTheTick) {
   run(0.2);
   EXPECT_FALSE(rozoItemAnim(3).enabled());
   EXPECT_TRUE(gc->rozoData[3].itemGrid->activeSelf()) << "frozen, still open";
+}
+
+TEST_F(Selection, EveryPressShowsItsOwnTickAndHidesTheOthers) {
+  run(2.5);
+  struct Buttons {
+    int character;
+    std::function<Object&(int)> button;
+    int count;
+  };
+  for (const Buttons& b : {Buttons{0, [&](int i) -> Object& { return rozoCategory(i); }, 12},
+                           Buttons{1, [&](int i) -> Object& { return ruravCategory(i); }, 4}}) {
+    gc->MainBtnClicked(b.character);
+    ASSERT_EQ(static_cast<int>(b.button(0).parent()->childCount()), b.count);
+    for (int pressed : {2, 0, b.count - 1, 1}) {
+      press(b.button(pressed));
+      for (int i = 0; i < b.count; ++i)
+        EXPECT_EQ(b.button(i).child(0)->activeSelf(), i == pressed)
+            << "character " << b.character << ", tick " << i << " after pressing " << pressed;
+    }
+  }
 }
 
 TEST_F(Selection, TwoCategoriesWithinTwoSecondsCloseAndFreezeTheFirstAtOnce) {

@@ -14,6 +14,7 @@
 #include "test_support.h"
 
 using namespace plat;
+using testing_support::runCommand;
 using testing_support::TempDir;
 
 namespace {
@@ -195,14 +196,14 @@ TEST(Binary, HeadlessRunForSomeSecondsExitsZeroAndWritesTheLog) {
   const std::string cmd = std::string(POMPLET_BINARY) + " --headless --seconds 1 --seed 3 --data-dir " +
                           (dir.path() / "data").string() + " --log " + log + " --scene Nowhere 2>/dev/null";
   // A scene that is not there is refused with a log line.
-  EXPECT_NE(std::system(cmd.c_str()), 0);
+  EXPECT_NE(runCommand(cmd), 0);
   std::ifstream in(log);
   std::string first;
   std::getline(in, first);
   EXPECT_EQ(first.rfind("E Scene \"Nowhere\" could not be loaded", 0), 0u) << first;
   const std::string good = std::string(POMPLET_BINARY) + " --headless --seconds 1 --data-dir " +
                            (dir.path() / "data").string();
-  EXPECT_EQ(std::system(good.c_str()), 0);
+  EXPECT_EQ(runCommand(good), 0);
 }
 
 }  // namespace

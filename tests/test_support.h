@@ -1,7 +1,14 @@
 #pragma once
-// Small helpers shared by the tests: a throwaway folder and an engine on it.
+// Small helpers shared by the tests: a throwaway folder, an engine on it, and
+// ways to wait that give up instead of hanging.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -48,9 +55,44 @@ inline void runFrames(plat::Engine& e, int n, double dt = 1.0 / 60.0) {
   for (int i = 0; i < n; ++i) e.frame(dt);
 }
 
+// Bounded by the frame count as well as by time, so a step that does not
+// move the clock cannot spin for ever.
 inline void runSeconds(plat::Engine& e, double seconds, double dt = 1.0 / 60.0) {
+  if (!(dt > 0)) {
+    ADD_FAILURE() << "runSeconds needs a positive step, got " << dt;
+    return;
+  }
   const double end = e.time() + seconds;
-  while (e.time() + dt / 2 < end) e.frame(dt);
+  const long limit = std::lround(std::ceil(seconds / dt)) + 1;
+  for (long i = 0; i < limit && e.time() + dt / 2 < end; ++i) e.frame(dt);
+}
+
+// Runs frames until `done` holds, at most `maxSeconds` of game time; a wait
+// that never ends is a failure of the test, not a hang of the suite.
+inline ::testing::AssertionResult runUntil(plat::Engine& e, const std::function<bool()>& done, double maxSeconds,
+                                           double dt = 1.0 / 60.0) {
+  const long limit = std::lround(std::ceil(maxSeconds / dt));
+  for (long i = 0; i < limit; ++i) {
+    if (done()) return ::testing::AssertionSuccess();
+    e.frame(dt);
+  }
+  if (done()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "still waiting after " << limit << " frames (" << maxSeconds << " s)";
+}
+
+// Runs a shell command and returns its exit status; one that outlives
+// `limitSeconds` is killed and fails the test (status -1).
+inline int runCommand(const std::string& cmd, int limitSeconds = 40) {
+  std::string quoted;
+  for (char ch : cmd) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+  const std::string bounded = "timeout -k 5 " + std::to_string(limitSeconds) + " sh -c '" + quoted + "'";
+  const int status = std::system(bounded.c_str());
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 124 || code == 137) {
+    ADD_FAILURE() << "gave up after " << limitSeconds << " s: " << cmd;
+    return -1;
+  }
+  return code;
 }
 
 }  // namespace testing_support

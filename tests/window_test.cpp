@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +33,10 @@ class VirtualDisplay {
     }
     close(fds[1]);
     char buf[16] = {};
-    const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : -1;
+    // A server that never reports its display is given up on, not waited for.
+    pollfd ready{fds[0], POLLIN, 0};
+    const bool answered = pid_ > 0 && poll(&ready, 1, 20000) == 1;
+    const ssize_t n = answered ? read(fds[0], buf, sizeof buf - 1) : -1;
     close(fds[0]);
     if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
   }

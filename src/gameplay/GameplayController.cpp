@@ -229,6 +229,7 @@ void GameplayController::ItemClicked(int ind) {
 void GameplayController::landOnRozo() {
   itemsData& c = rozoData.at(static_cast<size_t>(_selectedGridForDoll));
   const int ind = flyingItem_;
+  if (!canLand(c, ind, "Rozo")) return;
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
   showItem(*c.itemRender, c.itemSprites, ind);
@@ -242,11 +243,23 @@ void GameplayController::landOnRozo() {
 void GameplayController::landOnRurav() {
   itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
   const int ind = flyingItem_;
+  if (!canLand(c, ind, "Rurav")) return;
   if (c.eyes) Buddycloseeyes(ind);
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
   showItem(*c.itemRender, c.itemSprites, ind);
   tempObj->object().setActive(false);
+}
+
+// The category opened during a flight may have fewer items than the one the
+// item came from. Then nothing lands, but the flight still ends, so no item
+// hangs over the character as if worn.
+bool GameplayController::canLand(const itemsData& c, int ind, const char* who) {
+  if (ind >= 0 && static_cast<size_t>(ind) < c.itemSprites.size()) return true;
+  plat::log::info("No item " + std::to_string(ind) + " in " + who + "'s category \"" + c.itemName +
+                  "\": the landing applies nothing");
+  tempObj->object().setActive(false);
+  return false;
 }
 
 void GameplayController::RozoHairWorking(int hairInd) {

@@ -79,6 +79,7 @@ class GameplayController : public plat::Component {
   std::vector<itemsData>& selectedTable();
   void landOnRozo();
   void landOnRurav();
+  bool canLand(const itemsData& c, int ind, const char* who);
   void RozoHairWorking(int hairInd);
   void EmmafrockWorking(int frockInd);
   void Emmacloseeyes(int eyeInd);
