@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -695,6 +698,27 @@ TEST(AdNetworkProfile, TheSdkReadsTheDataFoldersFileAndFallsBackWithOneLineOnABr
   EXPECT_TRUE(e.service<AdSdk>().profile().interstitial.fill);
   ASSERT_EQ(logged.errors().size(), 1u);
   EXPECT_NE(logged.errors()[0].find("fill must be true or false"), std::string::npos) << logged.errors()[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AdNetworkProfile, TheReadmesExampleIsAProfile) {
+  std::ifstream in(std::filesystem::path(POMPLET_TEST_DIR) / ".." / "README.md");
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  const size_t section = text.find("## The simulated ad network");
+  ASSERT_NE(section, std::string::npos);
+  const size_t start = text.find("```json\n", section);
+  ASSERT_NE(start, std::string::npos);
+  const size_t end = text.find("```", start + 8);
+  std::string why;
+  const auto p = parseAdNetworkProfile(text.substr(start + 8, end - start - 8), why);
+  ASSERT_TRUE(p) << why;
+  EXPECT_EQ(p->interstitial.autoClose, -1);
+  EXPECT_EQ(p->rewardedVideo.length, 5);
 }
 
 }  // namespace

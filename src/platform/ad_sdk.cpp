@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/ad_overlay.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 
@@ -15,6 +16,8 @@ namespace detail {
 void reportAdHandlerFailure(const std::string& event, const char* message) {
   log::error("Exception in a handler of the ad event " + event + ": " + message);
 }
+
+AdRect bannerRect(BannerSize size, BannerPosition p);
 
 struct BannerState {
   BannerSize size;
@@ -217,6 +220,7 @@ struct AdNetwork {
     out.format = showing->ad->format();
     out.rewardEarned = showing->rewardEarned;
     out.closeAvailable = showing->closeAvailable && showing->phase == Showing::Phase::Open;
+    if (showing->rewarded) out.countdownLength = showing->kind.length;
     if (showing->rewarded && !showing->rewardEarned)
       out.countdown = std::max(0.0, showing->kind.length - (engine.time() - showing->openedAt));
     return out;
@@ -259,8 +263,27 @@ struct AdNetwork {
 
   std::vector<Task> tasks;
   std::optional<Showing> showing;
+  std::unique_ptr<AdOverlay> overlay;
   uint64_t retryGeneration = 0;
 };
+
+
+AdRect bannerRect(BannerSize size, BannerPosition p) {
+  // The design screen is 360 density-independent pixels wide.
+  constexpr float kPerDp = static_cast<float>(kDesignWidth) / 360.0f;
+  float w = 320 * kPerDp, h = 50 * kPerDp;
+  if (size == BannerSize::LargeBanner) h = 100 * kPerDp;
+  if (size == BannerSize::Adaptive) {
+    w = static_cast<float>(kDesignWidth);
+    h = std::clamp(std::round(360.0f / 6.4f), 50.0f, 90.0f) * kPerDp;
+  }
+  AdRect r{(static_cast<float>(kDesignWidth) - w) / 2, (static_cast<float>(kDesignHeight) - h) / 2, w, h};
+  if (hasFlag(p, BannerPosition::Left)) r.x = 0;
+  if (hasFlag(p, BannerPosition::Right)) r.x = static_cast<float>(kDesignWidth) - w;
+  if (hasFlag(p, BannerPosition::Top)) r.y = 0;
+  if (hasFlag(p, BannerPosition::Bottom)) r.y = static_cast<float>(kDesignHeight) - h;
+  return r;
+}
 
 }  // namespace detail
 
@@ -290,25 +313,13 @@ BannerPosition BannerView::position() const { return state_->position; }
 AdEvent<>& BannerView::onLoaded() { return state_->onLoaded; }
 AdErrorEvent& BannerView::onLoadFailed() { return state_->onLoadFailed; }
 
-AdRect BannerView::rect() const {
-  // The design screen is 360 density-independent pixels wide.
-  constexpr float kPerDp = static_cast<float>(kDesignWidth) / 360.0f;
-  float w = 320 * kPerDp, h = 50 * kPerDp;
-  if (state_->size == BannerSize::LargeBanner) h = 100 * kPerDp;
-  if (state_->size == BannerSize::Adaptive) {
-    w = static_cast<float>(kDesignWidth);
-    h = std::clamp(std::round(360.0f / 6.4f), 50.0f, 90.0f) * kPerDp;
-  }
-  const BannerPosition p = state_->position;
-  AdRect r{(static_cast<float>(kDesignWidth) - w) / 2, (static_cast<float>(kDesignHeight) - h) / 2, w, h};
-  if (hasFlag(p, BannerPosition::Left)) r.x = 0;
-  if (hasFlag(p, BannerPosition::Right)) r.x = static_cast<float>(kDesignWidth) - w;
-  if (hasFlag(p, BannerPosition::Top)) r.y = 0;
-  if (hasFlag(p, BannerPosition::Bottom)) r.y = static_cast<float>(kDesignHeight) - h;
-  return r;
-}
+AdRect BannerView::rect() const { return detail::bannerRect(state_->size, state_->position); }
 
 AdSdk::AdSdk(Engine& engine) : net_(std::make_shared<detail::AdNetwork>(engine, *this)) {
+  std::weak_ptr<detail::AdNetwork> weak = net_;
+  net_->overlay = std::make_unique<AdOverlay>(engine, [weak] {
+    if (auto n = weak.lock()) n->close();
+  });
   const EngineConfig& c = engine.config();
   net_->profile = loadAdNetworkProfile(c.adNetworkProfile.empty() ? c.dataDir / "ad_network.json"
                                                                    : c.adNetworkProfile);
@@ -344,9 +355,18 @@ const AdNetworkProfile& AdSdk::profile() const { return net_->profile; }
 AdScreen AdSdk::screen() const { return net_->screen(); }
 bool AdSdk::closeAd() { return net_->close(); }
 
+std::vector<AdRect> AdSdk::visibleBanners() const {
+  std::vector<AdRect> out;
+  for (const auto& w : net_->banners)
+    if (auto b = w.lock(); b && b->loaded && !b->hidden && !b->destroyed) out.push_back(detail::bannerRect(b->size, b->position));
+  return out;
+}
+
 void AdSdk::beforeUpdate() {
   net_->runDue();
   net_->tick();
 }
+
+void AdSdk::afterUpdate() { net_->overlay->sync(screen(), visibleBanners()); }
 
 }  // namespace plat

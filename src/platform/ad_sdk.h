@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ad_event.h"
 #include "platform/ad_profile.h"
@@ -177,8 +178,10 @@ class BannerView {
 struct AdScreen {
   bool covered = false;  // a full-screen ad covers the game
   AdFormat format = AdFormat::Interstitial;
-  // Rewarded: seconds left of the countdown (0 once the reward is earned).
+  // Rewarded: seconds left of the countdown (0 once the reward is earned)
+  // out of its whole length (0 for the other kinds).
   double countdown = 0;
+  double countdownLength = 0;
   bool rewardEarned = false;
   // The close control is there (at once for the other kinds; after the
   // reward for rewarded ones).
@@ -216,6 +219,8 @@ class AdSdk : public Service {
   const AdNetworkProfile& profile() const;
 
   AdScreen screen() const;
+  // The banners on screen now, in the order they were created.
+  std::vector<AdRect> visibleBanners() const;
   // What the ad's controls do (the overlay's buttons call these): close the
   // ad on screen, skipping the reward of a rewarded one if it is not earned
   // yet. The close itself happens on the next frame. False when nothing is
@@ -223,6 +228,8 @@ class AdSdk : public Service {
   bool closeAd();
 
   void beforeUpdate() override;
+  // Puts what the network shows on screen, before the frame is drawn.
+  void afterUpdate() override;
 
  private:
   std::shared_ptr<detail::AdNetwork> net_;

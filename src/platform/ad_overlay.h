@@ -1,0 +1,56 @@
+#pragma once
+// What the simulated ad network puts on screen: banner strips at their edges
+// and the full-screen advertisement above every scene. Both are ordinary
+// objects under one surviving root, "AdLayer", whose canvas sorts above any
+// scene's; the full-screen one shields the game from presses. Controls:
+//   "AdCloseButton"  closes the ad (a rewarded one once its reward is earned)
+//   "AdSkipButton"   closes a rewarded ad before its reward
+//   "AdBanner"       a banner strip; a press on it stays there
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ad_sdk.h"
+#include "platform/handle.h"
+
+namespace plat {
+
+class Image;
+class Text;
+
+class AdOverlay {
+ public:
+  // The canvas order of the layer: above every scene's canvases.
+  static constexpr int kSortOrder = 30000;
+
+  AdOverlay(Engine& engine, std::function<void()> closeAd);
+  AdOverlay(const AdOverlay&) = delete;
+  AdOverlay& operator=(const AdOverlay&) = delete;
+  ~AdOverlay();
+
+  // Brings the objects in line with what the network shows.
+  void sync(const AdScreen& screen, const std::vector<AdRect>& banners);
+
+ private:
+  Object& layer();
+  Object& bannerHolder();
+  void buildScreen(const AdScreen& screen);
+  void updateScreen(const AdScreen& screen);
+  void syncBanners(const std::vector<AdRect>& banners);
+
+  Engine& engine_;
+  std::function<void()> closeAd_;
+  Ref<Object> layer_;
+  Ref<Object> bannerHolder_;
+  Ref<Object> screen_;
+  AdFormat shownFormat_ = AdFormat::Interstitial;
+  Ref<Object> close_, skip_, countdown_;
+  Ref<Image> ring_;
+  Ref<Text> seconds_, note_;
+  int shownSeconds_ = -1;
+  bool shownReward_ = false;
+  std::vector<Ref<Object>> banners_;
+  std::vector<AdRect> bannerRects_;
+};
+
+}  // namespace plat
