@@ -130,7 +130,7 @@ TEST_F(AdsManagerTest, AnUnknownChoiceNameRefusesTheSceneWithOneLine) {
 }
 
 TEST_F(AdsManagerTest, WithAccountNoneEveryRequestIsRefusedWithAnErrorLine) {
-  load("accountName = \"None\"");
+  load("accountName = \"None\"\nuserConsent = \"ShowConsent\"\nconsentDialogue = \"ConsentDialog\"");
   log::Capture cap;
   am->ShowInterstitial();
   am->ShowBanner();

@@ -1,9 +1,10 @@
 #include "ads/AdsManager.h"
 
+#include "ads/YodoAdsProvider.h"
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/registry.h"
 
 plat::Ref<AdsManager> AdsManager::Instance;
 
@@ -47,9 +48,9 @@ void AdsManager::awake() {
 
 void AdsManager::startAdvertising() {
   if (splashSceneSwitch == SplashSceneSwitcher::Enable) invoke("LoadMainScene", splashSceneSwitchTime);
-  if (const plat::TypeInfo* mediation = plat::registry::find("YodoAdsProvider")) object().addComponent(*mediation);
-  _adsProvider = object().getComponent<IAdsProvider>();
-  if (IAdsProvider* p = adsProvider()) p->Initialize();
+  object().addComponent<YodoAdsProvider>();
+  _adsProvider = object().getComponent<YodoAdsProvider>();
+  _adsProvider->Initialize();
 }
 
 bool AdsManager::accountGuard() const {
