@@ -5,8 +5,10 @@
 namespace plat {
 
 void Event::invoke(const Arg& value) const {
-  // Copies: a handler may rewire the control it was called from.
+  // Copies, both taken first: a handler may rewire the control it was called
+  // from, and this press still reaches what was wired when it began.
   const auto callsNow = calls;
+  const auto listeners = listeners_;
   for (const EventCall& c : callsNow) {
     Component* target = c.target.tryGet();
     if (!target) {
@@ -17,7 +19,6 @@ void Event::invoke(const Arg& value) const {
     const Arg& a = c.fixedArg ? c.arg : value;
     target->engine().guard(target, "handler ", c.method->name, [&] { c.method->call(*target, a); });
   }
-  const auto listeners = listeners_;
   for (const auto& l : listeners) {
     try {
       l(value);
@@ -30,7 +31,11 @@ void Event::invoke(const Arg& value) const {
 namespace {
 Arg argFrom(const Value& v, LoadContext& ctx) {
   switch (v.kind) {
-    case Value::Kind::Int: return static_cast<int>(v.i);
+    case Value::Kind::Int: {
+      int i = 0;
+      Codec<int>::decode(v, i, ctx);  // out of range is refused, not wrapped
+      return i;
+    }
     case Value::Kind::Bool: return v.b;
     case Value::Kind::Float: return static_cast<float>(v.f);
     case Value::Kind::String: return v.s;
