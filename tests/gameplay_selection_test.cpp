@@ -84,6 +84,7 @@ TEST_F(Selection, ChoosingACharacterDuringTheIntroStopsItForGood) {
 
 struct FocusCase {
   int ind;
+  int before;  // focused first, so that every value moves
   Vec3 rozoPos;
   float rozoScale;
   Vec3 ruravPos;
@@ -93,31 +94,57 @@ struct FocusCase {
 };
 void PrintTo(const FocusCase& c, std::ostream* os) { *os << "MainBtnClicked(" << c.ind << ")"; }
 
-class Focus : public Selection, public ::testing::WithParamInterface<FocusCase> {};
+class Focus : public Selection, public ::testing::WithParamInterface<FocusCase> {
+ protected:
+  // One tweened value and where the focus takes it; scales as (x, y, 0).
+  struct Value {
+    const char* name;
+    std::function<Vec3()> now;
+    Vec3 to;
+  };
+  std::vector<Value> values(const FocusCase& c) {
+    auto scaleOf = [](Object& o) { return [&o] { return Vec3{o.localScale().x, o.localScale().y, 0}; }; };
+    auto uniform = [](float s) { return Vec3{s, s, 0}; };
+    Object& rozo = *gc->emmacharchter;
+    Object& rurav = *gc->buddychar;
+    Object& body = *rurav.child(0);
+    Object& piece = *rurav.child(1);
+    return {{"Rozo's position", [&rozo] { return rozo.position(); }, c.rozoPos},
+            {"Rozo's scale", scaleOf(rozo), uniform(c.rozoScale)},
+            {"Rurav's position", [&rurav] { return rurav.position(); }, c.ruravPos},
+            {"Rurav's scale", scaleOf(rurav), uniform(c.ruravScale)},
+            {"Rurav's body scale", scaleOf(body), uniform(c.bodyScale)},
+            {"Rurav's piece position", [&piece] { return piece.localPosition(); }, c.pieceLocal},
+            {"Rurav's piece scale", scaleOf(piece), uniform(c.pieceScale)}};
+  }
+};
 
-TEST_P(Focus, BothCharactersEndAtTheFocusValuesAfterHalfASecond) {
+TEST_P(Focus, EveryValueIsThreeQuartersThereAtAQuarterSecondAndArrivesAtHalfASecond) {
   const FocusCase& c = GetParam();
   run(2.5);
+  gc->MainBtnClicked(c.before);
+  run(0.6);
+  std::vector<Value> vs = values(c);
+  std::vector<Vec3> from;
+  for (const Value& v : vs) from.push_back(v.now());
   gc->MainBtnClicked(c.ind);
   run(0.25);
-  EXPECT_GT(std::abs(gc->buddychar->position().x - c.ruravPos.x), 0.01) << "still on the way at 0.25 s";
+  // Out-quad: three quarters of the way at half time.
+  for (size_t i = 0; i < vs.size(); ++i) {
+    ASSERT_GT((vs[i].to - from[i]).length(), 0.05) << vs[i].name << " must move in this case";
+    expectNear(vs[i].now(), from[i] + (vs[i].to - from[i]) * 0.75f, vs[i].name, 0.01f);
+  }
   run(0.3);
-  expectNear(gc->emmacharchter->position(), c.rozoPos, "Rozo");
-  EXPECT_NEAR(gc->emmacharchter->localScale().x, c.rozoScale, 1e-4);
-  EXPECT_NEAR(gc->emmacharchter->localScale().y, c.rozoScale, 1e-4);
-  expectNear(gc->buddychar->position(), c.ruravPos, "Rurav");
-  EXPECT_NEAR(gc->buddychar->localScale().x, c.ruravScale, 1e-4);
-  EXPECT_NEAR(gc->buddychar->child(0)->localScale().x, c.bodyScale, 1e-4);
-  expectNear(gc->buddychar->child(1)->localPosition(), c.pieceLocal, "Rurav's piece");
-  EXPECT_NEAR(gc->buddychar->child(1)->localScale().x, c.pieceScale, 1e-4);
+  for (const Value& v : vs) expectNear(v.now(), v.to, v.name);
   EXPECT_EQ(gc->selectedChar, c.ind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Characters, Focus,
-                         ::testing::Values(FocusCase{1, {1.6f, 1.2f, 0}, 0.7f, {-1.12f, 0.11f, 0}, 1, 1.5f, {1.17f, -1.27f, 0}, 0.8f},
-                                           FocusCase{0, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1},
-                                           // Any other index focuses Rozo, but selects Rurav for dressing.
-                                           FocusCase{2, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Characters, Focus,
+    ::testing::Values(FocusCase{1, 0, {1.6f, 1.2f, 0}, 0.7f, {-1.12f, 0.11f, 0}, 1, 1.5f, {1.17f, -1.27f, 0}, 0.8f},
+                      FocusCase{0, 1, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1},
+                      // Any other index focuses Rozo, but selects Rurav for dressing.
+                      FocusCase{2, 1, {1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1, {0.86f, -0.7f, 0}, 1}));
 
 // Chosen right after the other character, whose grid still animates.
 struct ChoiceCase {
@@ -154,16 +181,24 @@ INSTANTIATE_TEST_SUITE_P(Selection, Choice,
                                            ChoiceCase{"Rurav", 1, &GameplayController::emmaorignol,
                                                       &GameplayController::buddycliked, false}));
 
-TEST_F(Selection, PressingRozoTwiceFreezesHerGridFourSecondsAfterTheFirstPress) {
+// Each press starts its own 4-s routine; the second does not put off the first.
+class PressedTwice : public Selection, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PressedTwice, TheGridFreezesFourSecondsAfterTheFirstPress) {
+  const int who = GetParam();
+  Animator& anim = who == 0 ? rozoGridAnim() : ruravGridAnim();
   run(2.5);
-  gc->MainBtnClicked(0);
+  gc->MainBtnClicked(who);
   run(2);
-  gc->MainBtnClicked(0);
+  gc->MainBtnClicked(who);
   run(1.9);
-  EXPECT_TRUE(rozoGridAnim().enabled());
+  EXPECT_TRUE(anim.enabled());
   run(0.2);  // 4.1 s after the first press
-  EXPECT_FALSE(rozoGridAnim().enabled()) << "the first press's routine still runs";
+  EXPECT_FALSE(anim.enabled()) << "the first press's routine still runs";
 }
+
+INSTANTIATE_TEST_SUITE_P(Selection, PressedTwice, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Rozo" : "Rurav"; });
 
 TEST_F(Selection, SwitchingAwayAndBackLeavesOnlyTheLatestPressesRoutine) {
   run(2.5);
