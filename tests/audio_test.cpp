@@ -138,19 +138,121 @@ TEST(AudioClipDecode, GameVorbisFileIsCheckedAtLoadAndDecodedOnFirstPlay) {
   EXPECT_GT(peak(e.service<Audio>().lastMix()), 0.01f);
 }
 
-TEST(AudioClipDecode, EveryGameSoundDecodes) {
+TEST(AudioClipDecode, EveryGameSoundPlays) {
   TempDir dir;
   Engine e(testing_support::configIn(dir));
+  auto& s = e.createObject("Speaker").addComponent<AudioSource>();
   size_t count = 0;
   for (const auto& f : std::filesystem::directory_iterator(e.config().assetsDir / "sounds")) {
     if (f.path().extension() != ".ogg") continue;
     ++count;
     auto clip = e.service<AudioClips>().get("sounds/" + f.path().filename().string());
-    ASSERT_NO_THROW(clip->decode()) << f.path();
+    s.setClip(clip);
+    s.play();
+    ASSERT_TRUE(s.isPlaying()) << f.path();
     EXPECT_GT(clip->length(), 0.01) << f.path();
-    EXPECT_GT(peak(clip->samples()), 0.01f) << f.path();
+    float loudest = 0;
+    for (int frame = 0; frame < 30 && s.isPlaying(); ++frame) {
+      runFrames(e, 1);
+      loudest = std::max(loudest, peak(e.service<Audio>().lastMix()));
+    }
+    EXPECT_GT(loudest, 0.01f) << f.path();
   }
   EXPECT_GT(count, 0u);
+}
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole track as one decode would give it, resampled to the mixer's rate.
+std::vector<float> decodedWhole(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  auto bytes = std::make_shared<const std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                           std::istreambuf_iterator<char>());
+  auto reader = audio_detail::VorbisReader::fromBytes(bytes);
+  std::vector<float> pcm(static_cast<size_t>(reader->info().frames * reader->info().channels));
+  EXPECT_EQ(reader->read(pcm.data(), static_cast<size_t>(reader->info().frames)),
+            static_cast<size_t>(reader->info().frames));
+  return AudioClip::fromPcm("whole", reader->info().channels, static_cast<int>(reader->info().rate), pcm)->samples();
+}
+
+// The music streams from its file; what the mixer hears is sample for sample
+// what decoding it whole gives, and a loop starts over without a gap.
+TEST(AudioClipDecode, TheMusicStreamsExactlyWhatAWholeDecodeGivesAndLoops) {
+  TempDir dir;
+  Engine e(testing_support::configIn(dir));
+  const auto file = e.config().assetsDir / "sounds" / "bg_music.ogg";
+  auto clip = e.service<AudioClips>().get("sounds/bg_music.ogg");
+  ASSERT_TRUE(clip->streamed());
+  EXPECT_TRUE(clip->samples().empty()) << "nothing decoded ahead of play";
+  const std::vector<float> whole = decodedWhole(file);
+  ASSERT_EQ(clip->channels(), 1);
+  ASSERT_EQ(clip->frames(), whole.size());
+  auto& s = e.createObject("Music").addComponent<AudioSource>();
+  s.setClip(clip);
+  s.setLoop(true);
+  s.play();
+  std::vector<float> heard;
+  const size_t wanted = whole.size() + kMixRate / 2;
+  for (int frame = 0; heard.size() < wanted && frame < 40 * 60; ++frame) {
+    runFrames(e, 1);
+    const auto& mix = e.service<Audio>().lastMix();
+    for (size_t i = 0; i < mix.size(); i += 2) heard.push_back(mix[i]);
+  }
+  ASSERT_GE(heard.size(), wanted);
+  std::vector<float> expected(whole);
+  expected.insert(expected.end(), whole.begin(), whole.begin() + static_cast<long>(wanted - whole.size()));
+  softClip(expected.data(), expected.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < wanted; ++i) differ += heard[i] != expected[i];
+  EXPECT_EQ(differ, 0u) << "of " << wanted << " samples";
+  EXPECT_TRUE(s.isPlaying());
+}
+
+TEST(AudioClipDecode, AStreamAtAnotherRateIsResampledToItsTrueLength) {
+  const auto file = std::filesystem::path(POMPLET_TEST_DIR) / "fixtures" / "hostile" / "long_tone.ogg";
+  auto clip = AudioClip::fromFile(file, "long_tone.ogg");
+  ASSERT_TRUE(clip->streamed());
+  EXPECT_NEAR(clip->length(), 11.0, 0.01);
+  Engine e;
+  auto& s = e.createObject("Tone").addComponent<AudioSource>();
+  s.setClip(clip);
+  s.play();
+  float loudest = 0;
+  int frames = 0;
+  for (; s.isPlaying() && frames < 15 * 60; ++frames) {
+    runFrames(e, 1);
+    loudest = std::max(loudest, peak(e.service<Audio>().lastMix()));
+  }
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_NEAR(frames / 60.0, 11.0, 0.05) << "played to its end, not cut short or stretched";
+  EXPECT_NEAR(loudest, 0.3f, 0.05f);
+}
+
+TEST(AudioClipDecode, AFileThatBreaksWhilePlayingStopsItsSourceWithOneLine) {
+  TempDir dir;
+  const auto file = dir.path() / "noise.ogg";
+  std::filesystem::copy_file(std::filesystem::path(POMPLET_TEST_DIR) / "fixtures" / "hostile" / "long_noise.ogg", file);
+  auto clip = AudioClip::fromFile(file, "noise.ogg");
+  ASSERT_TRUE(clip->streamed());
+  // Broken on disk after it was checked: its fourth page (bytes 10796 to
+  // 15054 of six) goes missing, and the stream finds out as it plays.
+  std::string bytes = readAll(file);
+  bytes.erase(10796, 15054 - 10796);
+  dir.write("noise.ogg", bytes);
+  Engine e;
+  auto& s = e.createObject("Noise").addComponent<AudioSource>();
+  s.setClip(clip);
+  log::Capture cap;
+  s.play();
+  int frames = 0;
+  for (; s.isPlaying() && frames < 15 * 60; ++frames) runFrames(e, 1);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_LT(frames, 10 * 60) << "stopped where the page is missing";
+  ASSERT_EQ(cap.errors().size(), 1u);
+  EXPECT_EQ(cap.errors()[0], "Sound \"noise.ogg\" stopped: a page is corrupt or missing");
 }
 
 struct BrokenSound {
@@ -200,7 +302,7 @@ TEST(AudioClipDecode, SceneFilesNameTheSoundThatCannotBeLoaded) {
   const auto scene = [](const std::string& value) {
     return "[node name=\"Speaker\"]\n[component type=\"AudioSource\"]\nclip = " + value + "\nvolume = 0.5\n";
   };
-  for (const char* bad : {"sounds/missing.ogg", "sounds/noise.ogg"}) {
+  for (const char* bad : {"sounds/missing.ogg", "sounds/noise.ogg", "sounds"}) {
     log::Capture cap;
     EXPECT_FALSE(e.loadSceneFromText(scene(std::string("res(\"") + bad + "\")"), "s.scene", "S"));
     ASSERT_EQ(cap.errors().size(), 1u);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/log.h"
 #include "platform/read_file.h"
 
 namespace plat {
@@ -70,6 +71,18 @@ bool looksLikeWav(const std::vector<uint8_t>& bytes) {
          std::equal(bytes.begin() + 8, bytes.begin() + 12, "WAVE");
 }
 
+// Adds n frames of `channels` (1 or 2) interleaved samples to stereo `out`.
+void addFrames(const float* src, int channels, float gain, float* out, size_t n) {
+  if (channels == 2) {
+    for (size_t i = 0; i < n * 2; ++i) out[i] += src[i] * gain;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      out[2 * i] += src[i] * gain;
+      out[2 * i + 1] += src[i] * gain;
+    }
+  }
+}
+
 }  // namespace
 
 void checkSoundLayout(int channels, long long rate, double seconds) {
@@ -91,11 +104,93 @@ std::shared_ptr<AudioClip> AudioClip::fromPcm(std::string name, int channels, in
       std::move(name), out, toMixRate(AUDIO_F32SYS, channels, rate, pcm.data(), pcm.size() * sizeof(float), out));
 }
 
+// A streamed clip's decoder as one source plays it: frames at kMixRate in
+// the clip's channels, resampled on the way when the file has another rate.
+class AudioStream {
+ public:
+  AudioStream(std::unique_ptr<audio_detail::VorbisReader> reader, int outChannels, size_t total)
+      : reader_(std::move(reader)), in_(reader_->info().channels), out_(outChannels), total_(total) {
+    const long rate = reader_->info().rate;
+    if (rate != kMixRate || in_ != out_) {
+      convert_.reset(SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(in_), static_cast<int>(rate), AUDIO_F32SYS,
+                                        static_cast<Uint8>(out_), kMixRate));
+      if (!convert_) throw CodecError(std::string("cannot convert the sound: ") + SDL_GetError());
+      resampled_ = rate != kMixRate;
+    }
+  }
+
+  // Up to `frames` frames into out; fewer only at the end. CodecError when
+  // the file turns out corrupt.
+  size_t pull(float* out, size_t frames) {
+    frames = std::min(frames, total_ - given_);
+    size_t got = 0;
+    if (!convert_) {
+      got = reader_->read(out, frames);
+    } else {
+      const size_t want = frames * static_cast<size_t>(out_) * sizeof(float);
+      while (static_cast<size_t>(SDL_AudioStreamAvailable(convert_.get())) < want && !ended_) feed();
+      const int n = SDL_AudioStreamGet(convert_.get(), out, static_cast<int>(want));
+      got = n > 0 ? static_cast<size_t>(n) / sizeof(float) / static_cast<size_t>(out_) : 0;
+    }
+    given_ += got;
+    return got;
+  }
+
+  void rewind() {
+    reader_->rewind();
+    if (convert_) SDL_AudioStreamClear(convert_.get());
+    given_ = 0;
+    ended_ = false;
+  }
+
+  std::vector<float>& scratch() { return scratch_; }
+
+ private:
+  void feed() {
+    constexpr size_t kChunk = 1024;
+    chunk_.resize(kChunk * static_cast<size_t>(in_));
+    const size_t got = reader_->read(chunk_.data(), kChunk);
+    if (got > 0) SDL_AudioStreamPut(convert_.get(), chunk_.data(), static_cast<int>(got * static_cast<size_t>(in_) * sizeof(float)));
+    if (got == kChunk) return;
+    // The resampler holds back its last frames even when flushed (see toMixRate).
+    if (resampled_) {
+      chunk_.assign(4096 * static_cast<size_t>(in_), 0.0f);
+      SDL_AudioStreamPut(convert_.get(), chunk_.data(), static_cast<int>(chunk_.size() * sizeof(float)));
+    }
+    SDL_AudioStreamFlush(convert_.get());
+    ended_ = true;
+  }
+
+  std::unique_ptr<audio_detail::VorbisReader> reader_;
+  std::unique_ptr<SDL_AudioStream, StreamCloser> convert_;
+  int in_, out_;
+  bool resampled_ = false;
+  size_t total_, given_ = 0;
+  bool ended_ = false;
+  std::vector<float> chunk_, scratch_;
+};
+
+Playhead::Playhead() = default;
+Playhead::~Playhead() = default;
+Playhead::Playhead(Playhead&&) noexcept = default;
+Playhead& Playhead::operator=(Playhead&&) noexcept = default;
+
+AudioClip::~AudioClip() = default;
+
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::vector<uint8_t> bytes) {
   if (looksLikeWav(bytes)) return fromWav(std::move(name), bytes);
   if (!audio_detail::looksLikeVorbis(bytes)) throw CodecError("not an Ogg Vorbis or WAV sound");
-  auto clip = std::make_shared<AudioClip>(std::move(name), audio_detail::probeVorbis(bytes), std::vector<float>{});
-  clip->pending_ = std::move(bytes);
+  audio_detail::checkPages(bytes);
+  auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  const audio_detail::VorbisInfo info = audio_detail::VorbisReader::fromBytes(shared)->info();
+  const double seconds = static_cast<double>(info.frames) / static_cast<double>(info.rate);
+  auto clip = std::make_shared<AudioClip>(std::move(name), info.channels, std::vector<float>{});
+  if (seconds > kStreamAboveSeconds) {
+    clip->streamBytes_ = std::move(shared);
+    clip->streamFrames_ = std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * kMixRate)));
+  } else {
+    clip->pending_ = *shared;
+  }
   return clip;
 }
 
@@ -103,16 +198,83 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path
   std::string why;
   const std::optional<std::string> bytes = readFile(path, &why);
   if (!bytes) throw CodecError("cannot read " + path.string() + ": " + why);
-  return fromBytes(std::move(name), std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  auto clip = fromBytes(std::move(name), std::vector<uint8_t>(bytes->begin(), bytes->end()));
+  if (clip->streamBytes_) {
+    // Read from the file as it plays rather than kept in memory.
+    clip->streamBytes_.reset();
+    clip->streamFile_ = path;
+  }
+  return clip;
 }
 
 void AudioClip::decode() {
   if (pending_.empty()) return;
-  const std::vector<uint8_t> bytes = std::move(pending_);
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(pending_));
   pending_.clear();
-  audio_detail::Pcm pcm = audio_detail::decodeVorbis(bytes);
-  samples_ = toMixRate(AUDIO_F32SYS, pcm.channels, pcm.rate, pcm.samples.data(), pcm.samples.size() * sizeof(float),
+  const auto reader = audio_detail::VorbisReader::fromBytes(bytes);
+  const audio_detail::VorbisInfo& info = reader->info();
+  std::vector<float> pcm(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
+  const size_t got = reader->read(pcm.data(), static_cast<size_t>(info.frames));
+  if (got != static_cast<size_t>(info.frames) || reader->read(pcm.data(), 1) != 0)
+    throw CodecError("the stream is longer than its last page says");
+  samples_ = toMixRate(AUDIO_F32SYS, info.channels, static_cast<int>(info.rate), pcm.data(), pcm.size() * sizeof(float),
                        channels_);
+}
+
+void AudioClip::start(Playhead& head) {
+  decode();
+  head.position = 0;
+  head.stream.reset();
+  if (!streamed()) return;
+  auto reader = streamBytes_ ? audio_detail::VorbisReader::fromBytes(streamBytes_)
+                             : audio_detail::VorbisReader::fromFile(streamFile_);
+  head.stream = std::make_unique<AudioStream>(std::move(reader), channels_, streamFrames_);
+}
+
+bool AudioClip::mixInto(Playhead& head, bool loop, float gain, float* out, size_t frames) {
+  const size_t length = this->frames();
+  if (!streamed()) {
+    const float* src = samples_.data();
+    while (frames > 0) {
+      if (head.position >= length) {
+        if (!loop || length == 0) return false;
+        head.position = 0;
+      }
+      const size_t n = std::min(frames, length - head.position);
+      addFrames(src + head.position * static_cast<size_t>(channels_), channels_, gain, out, n);
+      head.position += n;
+      out += n * 2;
+      frames -= n;
+    }
+    return loop || head.position < length;
+  }
+  if (!head.stream) return false;
+  std::vector<float>& buffer = head.stream->scratch();
+  try {
+    bool wrapped = false;  // a stream that gives nothing even from its start ends
+    while (frames > 0) {
+      if (head.position >= length) {
+        if (!loop || wrapped) return false;
+        head.stream->rewind();
+        head.position = 0;
+        wrapped = true;
+      }
+      const size_t n = std::min(frames, length - head.position);
+      buffer.resize(n * static_cast<size_t>(channels_));
+      const size_t got = head.stream->pull(buffer.data(), n);
+      if (got > 0) wrapped = false;
+      addFrames(buffer.data(), channels_, gain, out, got);
+      // Short of its length: the rest is silence, as a decoded clip's would be.
+      head.position = got < n ? length : head.position + got;
+      out += n * 2;
+      frames -= n;
+    }
+  } catch (const CodecError& e) {
+    log::error("Sound \"" + name_ + "\" stopped: " + e.what());
+    head.stream.reset();
+    return false;
+  }
+  return loop || head.position < length;
 }
 
 std::shared_ptr<AudioClip> AudioClips::get(const std::string& relativePath) {

@@ -8,37 +8,6 @@
 
 namespace plat {
 
-namespace {
-// Adds `frames` stereo frames of the clip from `position` on, times `gain`,
-// into `out`, and advances `position`, wrapping when looping. Returns false
-// once a one-shot has reached its end.
-bool mixClip(const AudioClip& clip, size_t& position, bool loop, float gain, float* out, size_t frames) {
-  const size_t length = clip.frames();
-  const float* src = clip.samples().data();
-  const bool stereo = clip.channels() == 2;
-  while (frames > 0) {
-    if (position >= length) {
-      if (!loop || length == 0) return false;
-      position = 0;
-    }
-    const size_t n = std::min(frames, length - position);
-    if (stereo) {
-      const float* s = src + position * 2;
-      for (size_t i = 0; i < n * 2; ++i) out[i] += s[i] * gain;
-    } else {
-      const float* s = src + position;
-      for (size_t i = 0; i < n; ++i) {
-        out[2 * i] += s[i] * gain;
-        out[2 * i + 1] += s[i] * gain;
-      }
-    }
-    position += n;
-    out += n * 2;
-    frames -= n;
-  }
-  return loop || position < length;
-}
-}  // namespace
 
 void softClip(float* samples, size_t count) {
   // Linear up to the knee, then a tanh shoulder that meets it with the same
@@ -76,7 +45,7 @@ void Audio::afterUpdate() {
     AudioSource* s = ref.tryGet();
     if (!s || !s->playing_ || !s->clip) continue;
     const float gain = std::clamp(s->volume, 0.0f, 1.0f) * (s->ignoreListenerVolume ? 1.0f : listener_);
-    if (!mixClip(*s->clip, s->position_, s->loop, gain, mix_.data(), frames)) s->playing_ = false;
+    if (!s->clip->mixInto(s->head_, s->loop, gain, mix_.data(), frames)) s->playing_ = false;
   }
   std::erase_if(playing_, [](const Ref<AudioSource>& r) {
     const AudioSource* s = r.tryGet();

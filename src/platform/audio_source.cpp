@@ -23,19 +23,19 @@ PLAT_REGISTER(AudioSource, b) {
 void AudioSource::play() {
   if (!clip || !isActiveAndEnabled()) return;
   try {
-    clip->decode();
+    clip->start(head_);
   } catch (const CodecError& e) {
     log::error(describe() + ": cannot play \"" + clip->name() + "\": " + e.what());
+    playing_ = false;
     return;
   }
-  position_ = 0;
   playing_ = true;
   engine().service<Audio>().startPlaying(*this);
 }
 
 void AudioSource::stop() {
   playing_ = false;
-  position_ = 0;
+  head_ = Playhead{};
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> c) {

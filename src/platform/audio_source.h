@@ -30,7 +30,7 @@ class AudioSource : public Component {
   void setLoop(bool on) { loop = on; }
   void setIgnoreListenerVolume(bool on) { ignoreListenerVolume = on; }
   // Seconds into the clip.
-  double time() const { return static_cast<double>(position_) / kMixRate; }
+  double time() const { return static_cast<double>(head_.position) / kMixRate; }
 
  protected:
   void onEnable() override;
@@ -40,7 +40,7 @@ class AudioSource : public Component {
  private:
   friend class Audio;
   bool playing_ = false;
-  size_t position_ = 0;  // sample frames into the clip
+  Playhead head_;
 };
 
 }  // namespace plat

@@ -1,117 +1,187 @@
-// The one translation unit that compiles the Vorbis decoder.
+// Ogg Vorbis through the reference decoder, which checks every page's
+// checksum and sequence: a corrupt or missing page is a CodecError, never
+// noise played without a word.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <limits>
 #include <string>
 
 #include "platform/audio_clip.h"
-
-// Last: the decoder leaves one-letter macros behind.
-// clang-format off
-#include <stb_vorbis.h>
-// clang-format on
+#include "platform/read_file.h"
 
 namespace plat::audio_detail {
 namespace {
 
-struct VorbisCloser {
-  void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
-};
-
-// The decoder works inside one arena of ours, so a corrupt header that asks
-// for an absurd allocation fails as "out of memory" instead of reaching malloc.
-constexpr int kArenaBytes = 4 << 20;
-
-struct Vorbis {
-  std::unique_ptr<char[]> arena = std::make_unique_for_overwrite<char[]>(kArenaBytes);
-  std::unique_ptr<stb_vorbis, VorbisCloser> handle;
-  stb_vorbis_info info{};
-};
-
-// The first `count` packets of the stream, joined from its pages; fewer when
-// the data ends first.
-std::vector<std::vector<uint8_t>> firstPackets(const std::vector<uint8_t>& bytes, size_t count) {
-  std::vector<std::vector<uint8_t>> packets(1);
+// Where the decoder's bytes come from: a buffer or an open file.
+struct ByteSource {
+  std::shared_ptr<const std::vector<uint8_t>> bytes;
   size_t at = 0;
-  while (packets.size() <= count && at + 27 <= bytes.size() && std::memcmp(&bytes[at], "OggS", 4) == 0) {
-    const size_t segments = bytes[at + 26];
-    size_t data = at + 27 + segments;
-    if (data > bytes.size()) break;
-    for (size_t i = 0; i < segments && packets.size() <= count; ++i) {
-      const size_t lace = bytes[at + 27 + i];
-      if (data + lace > bytes.size()) return {};
-      packets.back().insert(packets.back().end(), bytes.begin() + static_cast<ptrdiff_t>(data),
-                            bytes.begin() + static_cast<ptrdiff_t>(data + lace));
-      data += lace;
-      if (lace < 255) packets.emplace_back();
-    }
-    at = data;
+  std::FILE* file = nullptr;
+  ~ByteSource() {
+    if (file) std::fclose(file);
   }
-  packets.pop_back();  // the one still being joined
-  return packets;
+};
+
+size_t readBytes(void* dst, size_t size, size_t count, void* source) {
+  auto& s = *static_cast<ByteSource*>(source);
+  if (s.file) return std::fread(dst, size, count, s.file);
+  if (size == 0 || s.at >= s.bytes->size()) return 0;
+  const size_t n = std::min(count, (s.bytes->size() - s.at) / size);
+  std::memcpy(dst, s.bytes->data() + s.at, n * size);
+  s.at += n * size;
+  return n;
 }
 
-// The decoder trusts the lengths in the comment header and writes outside
-// its memory when they are corrupt; check them before it reads them.
-void checkCommentHeader(const std::vector<uint8_t>& bytes) {
-  const auto packets = firstPackets(bytes, 2);
-  if (packets.size() < 2) throw CodecError("Ogg Vorbis headers are truncated");
-  const std::vector<uint8_t>& c = packets[1];
-  size_t at = 7;  // packet type 3, "vorbis"
-  auto length = [&]() -> uint64_t {
-    if (at + 4 > c.size()) throw CodecError("Ogg Vorbis comment header is truncated");
-    const uint64_t n =
-        uint64_t{c[at]} | uint64_t{c[at + 1]} << 8 | uint64_t{c[at + 2]} << 16 | uint64_t{c[at + 3]} << 24;
-    at += 4;
-    return n;
-  };
-  auto skip = [&](uint64_t n) {
-    if (n > c.size() - at) throw CodecError("Ogg Vorbis comment header is corrupt");
-    at += static_cast<size_t>(n);
-  };
-  if (c.size() < 7 || c[0] != 3 || std::memcmp(&c[1], "vorbis", 6) != 0)
-    throw CodecError("Ogg Vorbis comment header is missing");
-  skip(length());  // vendor
-  for (uint64_t comments = length(); comments > 0; --comments) skip(length());
+int seekBytes(void* source, ogg_int64_t offset, int whence) {
+  auto& s = *static_cast<ByteSource*>(source);
+  if (s.file) return fseeko(s.file, static_cast<off_t>(offset), whence);
+  const auto size = static_cast<ogg_int64_t>(s.bytes->size());
+  const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s.at) : size;
+  if (offset < -base || offset > size - base) return -1;
+  s.at = static_cast<size_t>(base + offset);
+  return 0;
 }
 
-std::unique_ptr<Vorbis> open(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw CodecError("Vorbis data too large");
-  checkCommentHeader(bytes);
-  auto v = std::make_unique<Vorbis>();
-  const stb_vorbis_alloc alloc{v->arena.get(), kArenaBytes};
-  int error = 0;
-  v->handle.reset(stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc));
-  if (!v->handle) throw CodecError("undecodable Ogg Vorbis data (error " + std::to_string(error) + ")");
-  v->info = stb_vorbis_get_info(v->handle.get());
-  if (v->info.channels < 1 || v->info.sample_rate < 1000 || v->info.sample_rate > 384000)
-    throw CodecError("unsupported Ogg Vorbis stream");
-  return v;
+long tellBytes(void* source) {
+  auto& s = *static_cast<ByteSource*>(source);
+  if (s.file) return static_cast<long>(ftello(s.file));
+  return static_cast<long>(s.at);
+}
+
+const ov_callbacks kCallbacks{readBytes, seekBytes, nullptr, tellBytes};
+
+std::string errorText(long code) {
+  switch (code) {
+    case OV_HOLE: return "a page is corrupt or missing";
+    case OV_EREAD: return "cannot read the data";
+    case OV_ENOTVORBIS: return "not Ogg Vorbis data";
+    case OV_EBADHEADER: return "its headers are corrupt";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_ENOTAUDIO: return "not audio";
+    case OV_EBADPACKET: return "a packet is corrupt";
+    case OV_EBADLINK: return "a link of the stream is corrupt";
+    case OV_ENOSEEK: return "the data cannot be searched";
+    default: return "undecodable Ogg Vorbis data (error " + std::to_string(code) + ")";
+  }
 }
 
 }  // namespace
 
-bool looksLikeVorbis(const std::vector<uint8_t>& bytes) {
-  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+struct VorbisReader::State {
+  ByteSource source;
+  OggVorbis_File file{};
+  bool open = false;
+  ~State() {
+    if (open) ov_clear(&file);
+  }
+};
+
+VorbisReader::VorbisReader(std::unique_ptr<State> state) : state_(std::move(state)) {
+  OggVorbis_File* vf = &state_->file;
+  const int opened = ov_open_callbacks(&state_->source, vf, nullptr, 0, kCallbacks);
+  // On failure ov_open_callbacks has freed what it took, but not the source.
+  if (opened != 0) throw CodecError(errorText(opened));
+  state_->open = true;
+  if (ov_streams(vf) != 1) throw CodecError("chained Ogg streams are not supported");
+  const vorbis_info* vi = ov_info(vf, 0);
+  if (!vi) throw CodecError("its headers are corrupt");
+  const ogg_int64_t total = ov_pcm_total(vf, 0);
+  if (total < 0) throw CodecError("its length cannot be found");
+  info_.channels = vi->channels;
+  info_.rate = vi->rate;
+  info_.frames = total;
+  checkSoundLayout(info_.channels, info_.rate, 0);
+  if (total == 0) throw CodecError("Ogg Vorbis stream holds no sound");
 }
 
-int probeVorbis(const std::vector<uint8_t>& bytes) { return open(bytes)->info.channels; }
+VorbisReader::~VorbisReader() = default;
 
-Pcm decodeVorbis(const std::vector<uint8_t>& bytes) {
-  const auto v = open(bytes);
-  const stb_vorbis_info& info = v->info;
-  Pcm pcm;
-  pcm.channels = info.channels;
-  pcm.rate = static_cast<int>(info.sample_rate);
-  constexpr int kChunkFrames = 4096;
-  std::vector<float> chunk(static_cast<size_t>(kChunkFrames * info.channels));
-  for (;;) {
-    const int got = stb_vorbis_get_samples_float_interleaved(v->handle.get(), info.channels, chunk.data(),
-                                                             static_cast<int>(chunk.size()));
-    if (got <= 0) break;
-    pcm.samples.insert(pcm.samples.end(), chunk.begin(), chunk.begin() + got * info.channels);
+std::unique_ptr<VorbisReader> VorbisReader::fromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) {
+  auto state = std::make_unique<State>();
+  state->source.bytes = std::move(bytes);
+  return std::unique_ptr<VorbisReader>(new VorbisReader(std::move(state)));
+}
+
+std::unique_ptr<VorbisReader> VorbisReader::fromFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw CodecError("cannot open " + path.string() + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw CodecError(path.string() + " is not a regular file");
   }
-  if (pcm.samples.empty()) throw CodecError("Ogg Vorbis stream holds no sound");
-  return pcm;
+  auto state = std::make_unique<State>();
+  state->source.file = ::fdopen(fd, "rb");
+  if (!state->source.file) {
+    ::close(fd);
+    throw CodecError("cannot open " + path.string());
+  }
+  return std::unique_ptr<VorbisReader>(new VorbisReader(std::move(state)));
+}
+
+size_t VorbisReader::read(float* out, size_t frames) {
+  size_t done = 0;
+  const auto channels = static_cast<size_t>(info_.channels);
+  while (done < frames) {
+    float** pcm = nullptr;
+    int link = 0;
+    const int want = static_cast<int>(std::min<size_t>(frames - done, 4096));
+    const long got = ov_read_float(&state_->file, &pcm, want, &link);
+    if (got == 0) break;
+    if (got < 0) throw CodecError(errorText(got));
+    if (link != 0) throw CodecError("chained Ogg streams are not supported");
+    for (long i = 0; i < got; ++i)
+      for (size_t c = 0; c < channels; ++c) out[(done + static_cast<size_t>(i)) * channels + c] = pcm[c][i];
+    done += static_cast<size_t>(got);
+  }
+  read_ += static_cast<int64_t>(done);
+  // A lost last page leaves no gap to notice: the length tells.
+  if (done < frames && read_ != info_.frames) throw CodecError("the stream ends early (a page is corrupt or missing)");
+  return done;
+}
+
+void VorbisReader::rewind() {
+  if (const int r = ov_pcm_seek(&state_->file, 0); r != 0) throw CodecError(errorText(r));
+  read_ = 0;
+}
+
+void checkPages(const std::vector<uint8_t>& bytes) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  struct Clear {
+    ogg_sync_state& s;
+    ~Clear() { ogg_sync_clear(&s); }
+  } clear{sync};
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+  if (!buffer && !bytes.empty()) throw CodecError("out of memory");
+  if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+  ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+  size_t at = 0;
+  long serial = -1, sequence = -1;
+  ogg_page page;
+  for (;;) {
+    const long n = ogg_sync_pageseek(&sync, &page);
+    if (n == 0) break;
+    if (n < 0) throw CodecError("the page at byte " + std::to_string(at) + " is corrupt");
+    if (serial < 0) serial = ogg_page_serialno(&page);
+    if (ogg_page_serialno(&page) != serial) throw CodecError("more than one stream (at byte " + std::to_string(at) + ")");
+    if (ogg_page_pageno(&page) != sequence + 1)
+      throw CodecError("a page is missing before byte " + std::to_string(at));
+    sequence = ogg_page_pageno(&page);
+    at += static_cast<size_t>(n);
+  }
+  if (at != bytes.size()) throw CodecError("the data is truncated at byte " + std::to_string(at));
+}
+
+bool looksLikeVorbis(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
 }  // namespace plat::audio_detail
