@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/ad_sdk.h"
+#include "platform/device.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/script.h"
+#include "platform/ui.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_graphics.h"
 #include "render_fixture.h"
@@ -71,9 +73,10 @@ onClick = [call("Probe", "AdOverlayProbe.clicked", 1)]
 
 class AdOverlayTest : public RenderTest {
  protected:
-  AdOverlayTest() {
+  explicit AdOverlayTest(bool initialise = true) {
     load(kGameScene);
     probe = engine.require("Probe").getComponent<AdOverlayProbe>();
+    if (!initialise) return;
     sdk().initialize();
     runSeconds(engine, 1);
   }
@@ -87,20 +90,20 @@ class AdOverlayTest : public RenderTest {
     runFrames(engine, 1);
     ASSERT_TRUE(sdk().screen().covered);
   }
-  // The centre of a named object of the ad, in design pixels.
+  // The centre of a named object of the ad, in design pixels; a failure when
+  // a press there would not reach it.
   plat::Vec2 centreOf(const std::string& name) {
     plat::Object& o = engine.require(name);
-    for (float y = 0; y < 1280; y += 4)
-      for (float x = 0; x < 720; x += 4)
-        if (input().targetAt({x, y}).object() == &o) {
-          // Walk to the middle of the run of hits from the first one.
-          float x1 = x, y1 = y;
-          while (x1 < 720 && input().targetAt({x1 + 4, y}).object() == &o) x1 += 4;
-          while (y1 < 1280 && input().targetAt({x, y1 + 4}).object() == &o) y1 += 4;
-          return {(x + x1) / 2, (y + y1) / 2};
-        }
-    ADD_FAILURE() << name << " takes no press anywhere";
-    return {-1, -1};
+    const auto hit = engine.service<plat::Ui>().locate(o, {0, 0});
+    if (!hit) {
+      ADD_FAILURE() << name << " is not on a canvas";
+      return {-1, -1};
+    }
+    const plat::Vec2 mid = (hit->box.min + hit->box.max) * 0.5f;
+    const plat::Vec3 c = hit->box.toCanvas.transformPoint({mid.x, mid.y, 0});
+    const plat::Vec2 design{c.x, 1280 - c.y};
+    EXPECT_EQ(input().targetAt(design).object(), &o) << name << " does not take a press at its centre";
+    return design;
   }
 
   AdOverlayProbe* probe = nullptr;
@@ -254,5 +257,77 @@ TEST_F(AdOverlayTest, ABannerThatLoadsWhileAFullScreenAdShowsStaysBelowIt) {
   runFrames(engine, 1);
   EXPECT_NE(pixel(frame(), 300, 56), kBackground);  // the banner, uncovered
 }
+
+struct PrivacyCase {
+  const char* name;
+  bool dialogOn;
+  bool answeredBefore;
+  bool asks;
+  friend void PrintTo(const PrivacyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AdPrivacyDialog : public AdOverlayTest, public ::testing::WithParamInterface<PrivacyCase> {
+ protected:
+  AdPrivacyDialog() : AdOverlayTest(false) {
+    plat::AdNetworkProfile p;
+    p.privacyAnswered = GetParam().answeredBefore;
+    p.initLatency = 0.5;
+    sdk().setProfile(p);
+    sdk().setBuildConfig({.userPrivacyDialog = GetParam().dialogOn,
+                          .privacyPolicyUrl = "https://example.com/privacy",
+                          .userAgreementUrl = ""});
+    subs = sdk().onInitialized.subscribe([this](bool ok, const std::optional<plat::AdError>&) {
+      initialisedAt = engine.time();
+      EXPECT_TRUE(ok);
+    });
+  }
+  plat::AdSubscription subs;
+  double initialisedAt = -1;
+};
+
+TEST_P(AdPrivacyDialog, AsksOnlyWhenSwitchedOnAndNotAnsweredBefore) {
+  sdk().initialize();
+  EXPECT_FALSE(sdk().privacyDialogShown());
+  runFrames(engine, 1);
+  EXPECT_EQ(sdk().privacyDialogShown(), GetParam().asks);
+  EXPECT_EQ(engine.find("AdPrivacyAgree") != nullptr, GetParam().asks);
+  if (!GetParam().asks) {
+    runSeconds(engine, 0.6);
+    EXPECT_GT(initialisedAt, 0);
+    EXPECT_TRUE(probe->focus.empty());
+    return;
+  }
+  EXPECT_EQ(probe->focus, (std::vector<bool>{false}));
+  // It waits for the answer, and the game gets no press meanwhile.
+  runSeconds(engine, 3);
+  EXPECT_LT(initialisedAt, 0);
+  sdk().initialize();  // the same request
+  input().pressAt({360, 1200});
+  input().pressAt(kWorld);
+  EXPECT_TRUE(probe->clicks.empty());
+
+  // The privacy address has a link, the empty agreement address none.
+  input().pressAt(centreOf("AdPrivacyPolicyLink"));
+  EXPECT_EQ(engine.service<plat::Device>().openedUrls(), (std::vector<std::string>{"https://example.com/privacy"}));
+  EXPECT_EQ(engine.find("AdUserAgreementLink"), nullptr);
+  EXPECT_TRUE(sdk().privacyDialogShown());
+
+  input().pressAt(centreOf("AdPrivacyAgree"));
+  runFrames(engine, 1);
+  const double agreedAt = engine.time();
+  EXPECT_FALSE(sdk().privacyDialogShown());
+  EXPECT_EQ(engine.find("AdPrivacyAgree"), nullptr);
+  EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
+  runSeconds(engine, 0.6);
+  EXPECT_NEAR(initialisedAt - agreedAt, 0.5, 2.0 / 60);
+  input().pressAt(kMiddle);
+  EXPECT_EQ(probe->clicks, (std::vector<int>{1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdPrivacyDialog,
+                         ::testing::Values(PrivacyCase{"OnNotAnswered", true, false, true},
+                                           PrivacyCase{"OnAnsweredBefore", true, true, false},
+                                           PrivacyCase{"OffNotAnswered", false, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

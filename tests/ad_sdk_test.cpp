@@ -135,6 +135,7 @@ struct LatencyCase {
   const char* name;
   AdFormat format;
   double latency;
+  friend void PrintTo(const LatencyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdLoadLatency : public AdSdkTest, public ::testing::WithParamInterface<LatencyCase> {
@@ -255,6 +256,7 @@ struct OpenFailCase {
   bool profileFails;   // the profile's open failure
   bool otherOnScreen;  // another ad is showing
   std::string error;
+  friend void PrintTo(const OpenFailCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdOpenFailure : public AdSdkTest, public ::testing::WithParamInterface<OpenFailCase> {};
@@ -507,6 +509,7 @@ struct BannerCase {
   BannerSize size;
   BannerPosition position;
   AdRect rect;
+  friend void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BannerPlacement : public AdSdkTest, public ::testing::WithParamInterface<BannerCase> {};
@@ -650,6 +653,7 @@ struct BadProfile {
   const char* name;
   const char* json;
   const char* why;
+  friend void PrintTo(const BadProfile& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdNetworkProfileRefused : public ::testing::TestWithParam<BadProfile> {};

@@ -98,8 +98,7 @@ Wording wordingFor(AdFormat f) {
 
 }  // namespace
 
-AdOverlay::AdOverlay(Engine& engine, std::function<void()> closeAd)
-    : engine_(engine), closeAd_(std::move(closeAd)) {}
+AdOverlay::AdOverlay(Engine& engine, Actions actions) : engine_(engine), actions_(std::move(actions)) {}
 
 AdOverlay::~AdOverlay() {
   if (Object* o = layer_.tryGet()) engine_.destroy(o);
@@ -121,9 +120,14 @@ Object& AdOverlay::bannerHolder() {
   return *bannerHolder_;
 }
 
-void AdOverlay::sync(const AdScreen& screen, const std::vector<AdRect>& banners) {
+void AdOverlay::sync(const AdScreen& screen, const std::vector<AdRect>& banners, const AdBuildConfig* privacy) {
   if (banners != bannerRects_ || std::any_of(banners_.begin(), banners_.end(), [](const auto& r) { return !r; }))
     syncBanners(banners);
+  if (privacy && !privacy_) buildPrivacy(*privacy);
+  if (!privacy) {
+    if (Object* p = privacy_.tryGet()) engine_.destroy(p);
+    privacy_ = nullptr;
+  }
   if (!screen.covered) {
     if (Object* s = screen_.tryGet()) engine_.destroy(s);
     screen_ = nullptr;
@@ -162,7 +166,7 @@ void AdOverlay::buildScreen(const AdScreen& screen) {
   const Place corner{.anchor = {1, 1}, .pivot = {1, 1}, .position = {-20, -22}, .size = {110, 110}};
   Object& close = placed(engine_, root, "AdCloseButton", corner);
   picture(engine_, close, "close.svg", {1, 0.48f, 0.48f, 1});
-  control(close, closeAd_);
+  control(close, actions_.closeAd);
   close_ = &close;
 
   countdown_ = nullptr;
@@ -184,7 +188,7 @@ void AdOverlay::buildScreen(const AdScreen& screen) {
                           {.anchor = {1, 1}, .pivot = {1, 1}, .position = {-146, -36}, .size = {180, 76}});
     picture(engine_, skip, "skip.svg", {0.89f, 0.83f, 1, 1});
     labelInside(engine_, skip, "AdSkipLabel", "Skip", 30);
-    control(skip, closeAd_);
+    control(skip, actions_.closeAd);
     skip_ = &skip;
   }
 }
@@ -227,6 +231,35 @@ void AdOverlay::syncBanners(const std::vector<AdRect>& banners) {
     control(o, [] {});
     banners_.push_back(&o);
   }
+}
+
+void AdOverlay::buildPrivacy(const AdBuildConfig& config) {
+  Object& root = engine_.createObject("AdPrivacy", &layer());
+  privacy_ = &root;
+  // The veil catches every press that misses the dialog's controls.
+  root.addComponent<Image>().setColor({0x4a / 255.0f, 0x33 / 255.0f, 0x40 / 255.0f, 0.6f});
+  Object& panel = placed(engine_, root, "AdPrivacyPanel", {.size = {620, 760}});
+  picture(engine_, panel, "privacy_panel.svg", {1, 0.96f, 0.9f, 1});
+  label(placed(engine_, panel, "AdPrivacyTitle", {.position = {0, 210}, .size = {540, 60}}), "Your privacy", 44);
+  label(placed(engine_, panel, "AdPrivacyText", {.position = {0, 100}, .size = {520, 150}}),
+        "This game shows test advertisements from a simulated network. Read how it treats your data, "
+        "then agree.",
+        28);
+  float y = -40;
+  auto link = [&](const char* name, const char* text, const std::string& url) {
+    if (url.empty()) return;  // nothing to read: no link
+    Object& o = placed(engine_, panel, name, {.position = {0, y}, .size = {300, 84}});
+    picture(engine_, o, "link.svg", {0.62f, 0.83f, 1, 1});
+    labelInside(engine_, o, "AdPrivacyLinkLabel", text, 28);
+    control(o, [open = actions_.openAddress, url] { open(url); });
+    y -= 100;
+  };
+  link("AdPrivacyPolicyLink", "Privacy policy", config.privacyPolicyUrl);
+  link("AdUserAgreementLink", "User agreement", config.userAgreementUrl);
+  Object& agree = placed(engine_, panel, "AdPrivacyAgree", {.position = {0, -280}, .size = {320, 100}});
+  picture(engine_, agree, "agree.svg", {0.5f, 0.84f, 0.6f, 1});
+  labelInside(engine_, agree, "AdPrivacyAgreeLabel", "Agree", 36);
+  control(agree, actions_.agreePrivacy);
 }
 
 }  // namespace plat

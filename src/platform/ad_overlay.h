@@ -6,6 +6,8 @@
 //   "AdCloseButton"  closes the ad (a rewarded one once its reward is earned)
 //   "AdSkipButton"   closes a rewarded ad before its reward
 //   "AdBanner"       a banner strip; a press on it stays there
+//   "AdPrivacyAgree" agrees to the SDK's privacy dialog; "AdPrivacyPolicyLink"
+//                    and "AdUserAgreementLink" open its two addresses
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,13 +25,21 @@ class AdOverlay {
   // The canvas order of the layer: above every scene's canvases.
   static constexpr int kSortOrder = 30000;
 
-  AdOverlay(Engine& engine, std::function<void()> closeAd);
+  // What the controls do.
+  struct Actions {
+    std::function<void()> closeAd;
+    std::function<void()> agreePrivacy;
+    std::function<void(const std::string&)> openAddress;
+  };
+
+  AdOverlay(Engine& engine, Actions actions);
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
   ~AdOverlay();
 
   // Brings the objects in line with what the network shows.
-  void sync(const AdScreen& screen, const std::vector<AdRect>& banners);
+  // `privacy` is the build configuration while the privacy dialog is up.
+  void sync(const AdScreen& screen, const std::vector<AdRect>& banners, const AdBuildConfig* privacy);
 
  private:
   Object& layer();
@@ -37,9 +47,10 @@ class AdOverlay {
   void buildScreen(const AdScreen& screen);
   void updateScreen(const AdScreen& screen);
   void syncBanners(const std::vector<AdRect>& banners);
+  void buildPrivacy(const AdBuildConfig& config);
 
   Engine& engine_;
-  std::function<void()> closeAd_;
+  Actions actions_;
   Ref<Object> layer_;
   Ref<Object> bannerHolder_;
   Ref<Object> screen_;
@@ -51,6 +62,7 @@ class AdOverlay {
   bool shownReward_ = false;
   std::vector<Ref<Object>> banners_;
   std::vector<AdRect> bannerRects_;
+  Ref<Object> privacy_;
 };
 
 }  // namespace plat

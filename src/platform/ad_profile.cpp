@@ -127,6 +127,7 @@ std::optional<AdNetworkProfile> parseAdNetworkProfile(std::string_view text, std
     Reader r(j, "profile");
     r.seconds("initLatency", p.initLatency);
     r.flag("initFails", p.initFails);
+    r.flag("privacyAnswered", p.privacyAnswered);
     r.error("initError", p.initError);
     r.seconds("retryDelay", p.retryDelay);
     r.seconds("retryDelayMax", p.retryDelayMax);

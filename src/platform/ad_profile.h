@@ -55,6 +55,9 @@ struct AdKindProfile {
 
 struct AdNetworkProfile {
   double initLatency = 0.3;
+  // The viewer answered the SDK's privacy dialog on an earlier run, so it
+  // is not shown again; false shows it at the first initialisation.
+  bool privacyAnswered = true;
   bool initFails = false;
   AdError initError{ad_error::kInitFailed, "The ad network could not be reached"};
   // The rewarded video's automatic retry: first delay after a failed load,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ad_overlay.h"
+#include "platform/device.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
 
@@ -89,13 +90,26 @@ struct AdNetwork {
     return std::string(adFormatName(ad.format())) + " " + what;
   }
 
-  // Initialisation.
+  // Initialisation. With the privacy dialog switched on, a viewer who has
+  // not answered it yet sees it first; the work starts once they agree.
   void initialize() {
     if (init == Init::Done) {
       later(0, [this] { emit(sdk.onInitialized, "initialized", true, std::optional<AdError>{}); });
       return;
     }
-    if (init == Init::Pending) return;
+    if (init != Init::No) return;
+    if (config.userPrivacyDialog && !profile.privacyAnswered && !privacyAgreed) {
+      init = Init::Asking;
+      later(0, [this] {
+        privacyShown = true;
+        engine.setAppFocus(false);
+      });
+      return;
+    }
+    startInit();
+  }
+
+  void startInit() {
     init = Init::Pending;
     const bool fails = profile.initFails;
     const AdError error = profile.initError;
@@ -104,6 +118,18 @@ struct AdNetwork {
       if (fails) emit(sdk.onInitialized, "initialized", false, std::optional<AdError>(error));
       else emit(sdk.onInitialized, "initialized", true, std::optional<AdError>{});
     });
+  }
+
+  bool agreePrivacy() {
+    if (!privacyShown || privacyClosing) return false;
+    privacyClosing = true;
+    later(0, [this] {
+      privacyShown = privacyClosing = false;
+      privacyAgreed = true;
+      engine.setAppFocus(true);
+      startInit();
+    });
+    return true;
   }
 
   // Loading.
@@ -253,7 +279,10 @@ struct AdNetwork {
   AdSdk& sdk;
   AdNetworkProfile profile;
   AdBuildConfig config;
-  enum class Init { No, Pending, Done } init = Init::No;
+  enum class Init { No, Asking, Pending, Done } init = Init::No;
+  bool privacyShown = false;    // the privacy dialog is on screen
+  bool privacyClosing = false;  // agreed; it goes on the next frame
+  bool privacyAgreed = false;   // answered during this run
 
   FullScreenAd interstitial{*this, AdFormat::Interstitial};
   RewardedVideoAd rewardedVideo{*this, AdFormat::RewardedVideo};
@@ -317,9 +346,15 @@ AdRect BannerView::rect() const { return detail::bannerRect(state_->size, state_
 
 AdSdk::AdSdk(Engine& engine) : net_(std::make_shared<detail::AdNetwork>(engine, *this)) {
   std::weak_ptr<detail::AdNetwork> weak = net_;
-  net_->overlay = std::make_unique<AdOverlay>(engine, [weak] {
+  AdOverlay::Actions actions;
+  actions.closeAd = [weak] {
     if (auto n = weak.lock()) n->close();
-  });
+  };
+  actions.agreePrivacy = [weak] {
+    if (auto n = weak.lock()) n->agreePrivacy();
+  };
+  actions.openAddress = [&engine](const std::string& url) { engine.service<Device>().openUrl(url); };
+  net_->overlay = std::make_unique<AdOverlay>(engine, std::move(actions));
   const EngineConfig& c = engine.config();
   net_->profile = loadAdNetworkProfile(c.adNetworkProfile.empty() ? c.dataDir / "ad_network.json"
                                                                    : c.adNetworkProfile);
@@ -367,6 +402,11 @@ void AdSdk::beforeUpdate() {
   net_->tick();
 }
 
-void AdSdk::afterUpdate() { net_->overlay->sync(screen(), visibleBanners()); }
+bool AdSdk::privacyDialogShown() const { return net_->privacyShown; }
+bool AdSdk::agreePrivacy() { return net_->agreePrivacy(); }
+
+void AdSdk::afterUpdate() {
+  net_->overlay->sync(screen(), visibleBanners(), net_->privacyShown ? &net_->config : nullptr);
+}
 
 }  // namespace plat

@@ -200,6 +200,11 @@ class AdSdk : public Service {
   // The initialised notification (success, error when it failed) follows
   // after the profile's initLatency. A call while one is under way is the
   // same request; a call after success is answered with success again.
+  // With userPrivacyDialog on, a viewer who has not answered the SDK's
+  // privacy dialog before (the profile's privacyAnswered) is shown it first,
+  // on the next frame, with links to the two addresses of the build
+  // configuration; the app loses focus while it is up, and initialisation
+  // starts when they agree.
   void initialize();
   bool isInitialized() const;
   AdEvent<bool, const std::optional<AdError>&> onInitialized;
@@ -226,6 +231,9 @@ class AdSdk : public Service {
   // yet. The close itself happens on the next frame. False when nothing is
   // on screen or it is already closing.
   bool closeAd();
+  // What the privacy dialog's agree control does; false when it is not up.
+  bool agreePrivacy();
+  bool privacyDialogShown() const;
 
   void beforeUpdate() override;
   // Puts what the network shows on screen, before the frame is drawn.

@@ -17,7 +17,7 @@ from make_ui import (Svg, circle, ellipse, rect, path, group, outlined, plain, l
                      heart_d, star_d, sparkle_d, fluff_d, gloss, mix, darker, lighter,
                      round_button, pill, stitches, white_icon, sparkles_field, bubbles, cloud,
                      OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
-                     BUTTER, HONEY, RED)
+                     BUTTER, HONEY, GREEN, RED)
 
 # The creative's card: the network lays it out at this size.
 CARD_W, CARD_H = 600, 720
@@ -166,10 +166,24 @@ def make_badge():
     svg.save("ads/badge.svg")
 
 
-def make_skip():
-    svg = Svg(200, 84)
-    pill(svg, 6, 4, 188, 66, LAVENDER, lip=7)
-    svg.save("ads/skip.svg")
+def make_pills():
+    """Pill controls that carry a label: skip, agree and the two links."""
+    for name, w, h, color in (("skip", 200, 84, LAVENDER), ("agree", 320, 100, GREEN), ("link", 300, 84, SKY)):
+        svg = Svg(w, h)
+        pill(svg, 6, 4, w - 12, h - 18, color, lip=7)
+        svg.save(f"ads/{name}.svg")
+
+
+def make_privacy_panel():
+    """The SDK's privacy dialog: a cream card with a shield on top."""
+    svg = Svg(620, 760)
+    svg.add(rect(10, 70, 600, 680, 44, plain(OUTLINE, 0.22)))
+    svg.add(rect(10, 60, 600, 680, 44, outlined(svg.lin([(0, WHITE), (1, mix(CREAM, SKY, 0.3))]))))
+    svg.add(stitches(28, 78, 564, 644, 30, SKY, 0.6))
+    svg.add(circle(310, 66, 58, outlined(darker(SKY, 0.3))))
+    svg.add(circle(310, 60, 58, outlined(svg.lin([(0, lighter(SKY, 0.4)), (1, SKY)]))))
+    svg.add(white_icon("shield", 310, 60, 1.2, darker(SKY, 0.15)))
+    svg.save("ads/privacy_panel.svg")
 
 
 def make_close():
@@ -200,7 +214,8 @@ def main():
     make_backdrop()
     make_banner()
     make_badge()
-    make_skip()
+    make_pills()
+    make_privacy_panel()
     make_close()
     make_countdown()
 
