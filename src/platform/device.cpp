@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "platform/json_record.h"
@@ -73,7 +76,6 @@ bool Device::openUrl(const std::string& url) {
     return false;
   }
   opened_.push_back(url);
-  reap();
   std::string prog = opener_;
   if (prog.empty()) {
     if (engine_.config().headless) {
@@ -82,13 +84,21 @@ bool Device::openUrl(const std::string& url) {
     }
     prog = "xdg-open";
   }
-  std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
+  return spawn({prog, url});
+}
+
+bool Device::spawn(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  reap();
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    log::error("Could not start " + prog + " for " + url);
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    log::error("Could not start " + args[0] + (args.size() > 1 ? " for " + args.back() : std::string()));
     return false;
   }
-  // The opener hands the address on and ends; it is reaped once it has.
+  // An opener hands its work on and ends; it is reaped once it has.
   running_.push_back(pid);
   return true;
 }
@@ -99,6 +109,21 @@ void Device::reap() {
     const pid_t r = waitpid(pid, &status, WNOHANG);
     return r == pid || (r < 0 && errno == ECHILD);
   });
+}
+
+bool Device::hasProgram(const std::string& name) {
+  if (name.empty()) return false;
+  if (name.find('/') != std::string::npos) return ::access(name.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const size_t colon = dirs.find(':');
+    std::string dir(dirs.substr(0, colon));
+    if (dir.empty()) dir = ".";
+    if (::access((dir + "/" + name).c_str(), X_OK) == 0) return true;
+    if (colon == std::string_view::npos) return false;
+    dirs.remove_prefix(colon + 1);
+  }
 }
 
 void Device::vibrate() {

@@ -32,6 +32,11 @@ class Device : public Service {
   // Openers started and not yet reaped; they are reaped every frame.
   size_t runningOpeners() const { return running_.size(); }
   void beforeUpdate() override { reap(); }
+  // Starts a program with these arguments, each passed as it is (no shell),
+  // and does not wait for it. False, with one error line, when it cannot start.
+  bool spawn(const std::vector<std::string>& argv);
+  // Whether a program of this name can be started from the search path.
+  static bool hasProgram(const std::string& name);
   void quit() { engine_.quit(); }
   const std::filesystem::path& persistentDataPath() const { return engine_.config().dataDir; }
   ScreenOrientation orientation() const { return ScreenOrientation::Portrait; }
