@@ -49,4 +49,8 @@ PictureSize declaredPictureSize(const uint8_t* bytes, size_t size);
 bool saveFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
 bool saveFile(const std::filesystem::path& path, std::string_view bytes, std::string* why = nullptr);
 
+// Like saveFile, but never replaces a file: Taken when `path` exists.
+enum class NewFile { Saved, Taken, Failed };
+NewFile saveNewFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+
 }  // namespace plat

@@ -1,0 +1,104 @@
+#include "share/MinimumDemo.h"
+
+#include "config/BuildSettings.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/photo_album.h"
+#include "platform/screen_capture.h"
+#include "platform/share_sheet.h"
+#include "platform/tween.h"
+
+PLAT_REGISTER(MinimumDemo, b) {
+  b.field("m_Camera", &MinimumDemo::m_Camera)
+      .field("container", &MinimumDemo::container)
+      .field("ToHideObjs", &MinimumDemo::ToHideObjs)
+      .field("numbers", &MinimumDemo::numbers)
+      .field("shadow", &MinimumDemo::shadow)
+      .field("Path", &MinimumDemo::Path)
+      .field("ShareBtn", &MinimumDemo::ShareBtn);
+  b.method("TakeScreenshot", &MinimumDemo::TakeScreenshot)
+      .method("Sharing", &MinimumDemo::Sharing)
+      .method("Reload", &MinimumDemo::Reload);
+  b.routine("co_ScreenShot", &MinimumDemo::co_ScreenShot)
+      .routine("UpdateScore", &MinimumDemo::UpdateScore)
+      .routine("co_UpdateNumbers", &MinimumDemo::co_UpdateNumbers)
+      .routine("co_StopUpdateNumbers", &MinimumDemo::co_StopUpdateNumbers);
+}
+
+namespace {
+// The shadow covers the card while the picture is being taken.
+constexpr double kCaptureDelay = 0.5;
+constexpr float kSlideSeconds = 1.0f;
+// The stop request fires a whole number of seconds after the capture.
+constexpr int kStopDelayMin = 5, kStopDelayMax = 14;
+constexpr double kCountStartDelay = 0.1;
+constexpr int kCountSteps = 100;
+constexpr double kShuffleInterval = 0.5;
+constexpr int kShuffleMax = 9998;
+}  // namespace
+
+void MinimumDemo::onEnable() {
+  shadow->setActive(true);
+  startRoutine("co_ScreenShot");
+  startRoutine("UpdateScore");
+}
+
+plat::Routine MinimumDemo::co_ScreenShot() {
+  co_await plat::wait(kCaptureDelay);
+  shadow->setActive(false);
+  for (auto& obj : ToHideObjs) obj->setActive(false);
+  TakeScreenshot();
+}
+
+void MinimumDemo::TakeScreenshot() {
+  plat::Ref<MinimumDemo> self(this);
+  plat::ScreenCapture::inScene(engine()).capture(*m_Camera, 0, 0, [self](const plat::Picture& picture) {
+    if (self) self->onCaptured(picture);
+  });
+}
+
+// A picture that cannot be written is still shown and the card still slides
+// in; the share then offers the text alone.
+void MinimumDemo::onCaptured(const plat::Picture& picture) {
+  container->setPicture(picture);
+  const auto saved = engine().service<plat::PhotoAlbum>().saveJpeg(picture);
+  Path = saved ? saved->string() : std::string();
+  if (saved)
+    plat::log::info("Result - Texture resolution: " + std::to_string(picture.width) + " x " +
+                    std::to_string(picture.height) + "\nSaved at: " + Path);
+  plat::tween::localMoveX(object(), 0, kSlideSeconds).ease(plat::Ease::Linear);
+  startRoutine("co_StopUpdateNumbers", engine().random().range(kStopDelayMin, kStopDelayMax + 1));
+}
+
+plat::Routine MinimumDemo::UpdateScore() {
+  co_await plat::wait(kCountStartDelay);
+  const int step = engine().random().range(500, 5000) / 100;
+  for (int i = 0; i < kCountSteps; ++i) {
+    numbers->setText(std::to_string(i * step));
+    co_await plat::wait(engine().random().range(0.001f, 0.1f));
+  }
+}
+
+plat::Routine MinimumDemo::co_UpdateNumbers() {
+  co_await plat::wait(kShuffleInterval);
+  numbers->setText(std::to_string(engine().random().range(0, kShuffleMax + 1)));
+  startRoutine("co_UpdateNumbers");
+}
+
+plat::Routine MinimumDemo::co_StopUpdateNumbers(int delay) {
+  co_await plat::wait(delay);
+  stopRoutines("co_UpdateNumbers");
+}
+
+std::string MinimumDemo::shareText() const {
+  return std::string(kShareLead) + build::kStorePagePrefix + engine().service<plat::Device>().appIdentifier();
+}
+
+void MinimumDemo::Sharing() {
+  ShareBtn->setActive(false);
+  plat::ShareRequest(engine()).addFile(Path).setSubject(kShareSubject).setText(shareText()).share();
+}
+
+void MinimumDemo::Reload() { engine().loadScene(1); }

@@ -1,0 +1,288 @@
+// The share screen on a small scene: the timeline from the enable step, the
+// picture and its file, the counter, sharing and the way back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/BuildSettings.h"
+#include "game_fixture.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/share_sheet.h"
+#include "platform/tween.h"
+#include "platform/ui_controls.h"
+#include "share/MinimumDemo.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Red in the middle of the world, a blue control at the top that must stay
+// out of the picture, and the share canvas (inactive) with the card at x 800.
+const char* kShareScene = R"(
+[node name="Main Camera"]
+[component type="Camera"]
+backgroundColor = "#202020"
+[node name="Body"]
+[component type="SpriteRenderer"]
+sprite = res("red.svg")
+[node name="Control"]
+position = (0, 4, 0)
+[component type="SpriteRenderer"]
+sprite = res("blue.svg")
+[node name="ShareCanvas" active=false]
+[component type="Canvas"]
+sortOrder = 5
+[node name="Card" parent="ShareCanvas"]
+[component type="RectTransform"]
+anchoredPosition = (800, 0)
+sizeDelta = (400, 600)
+[component type="MinimumDemo"]
+m_Camera = node("Main Camera")
+container = node("ShareCanvas/Card/Photo")
+ToHideObjs = [node("Control")]
+numbers = node("ShareCanvas/Card/Likes")
+shadow = node("ShareCanvas/Shadow")
+ShareBtn = node("ShareCanvas/Card/ShareButton")
+[node name="Photo" parent="ShareCanvas/Card"]
+[component type="RawImage"]
+[node name="Likes" parent="ShareCanvas/Card"]
+[component type="Text"]
+text = "0"
+[node name="ShareButton" parent="ShareCanvas/Card"]
+[component type="Image"]
+[component type="Button"]
+onClick = [call("ShareCanvas/Card", "MinimumDemo.Sharing")]
+[node name="ReturnButton" parent="ShareCanvas/Card"]
+[component type="Image"]
+[component type="Button"]
+onClick = [call("ShareCanvas/Card", "MinimumDemo.Reload")]
+[node name="Shadow" parent="ShareCanvas" active=false]
+[component type="Image"]
+color = "#00000080"
+)";
+
+constexpr double kStep = 1.0 / 60.0;
+
+class ShareScreen : public ::testing::Test {
+ protected:
+  ShareScreen() : engine(config()) {}
+  plat::EngineConfig config() {
+    dir.write("scenes/build_list.txt", "Share\nMenu\nLoadingScene\n");
+    dir.write("scenes/Share.scene", kShareScene);
+    dir.write("scenes/Menu.scene", "[node name=\"Menu Marker\"]\n");
+    dir.write("scenes/LoadingScene.scene", "[node name=\"Loading Marker\"]\n");
+    return flatAssets(dir);
+  }
+  void SetUp() override {
+    ASSERT_TRUE(engine.loadSceneNow("Share"));
+    demo = engine.findByPath("ShareCanvas/Card")->getComponent<MinimumDemo>();
+    ASSERT_NE(demo, nullptr);
+  }
+  plat::Object& at(const std::string& path) { return *engine.findByPath(path); }
+  void open() { at("ShareCanvas").setActive(true); }
+  void run(double seconds) { runSeconds(engine, seconds, kStep); }
+  // Runs frames until the picture is saved (at most 2 s).
+  void runUntilSaved() {
+    for (int i = 0; i < 120 && demo->Path.empty(); ++i) engine.frame(kStep);
+    ASSERT_FALSE(demo->Path.empty()) << "no picture was saved";
+  }
+  const std::string& likes() { return at("ShareCanvas/Card/Likes").require<plat::Text>().text(); }
+  std::vector<std::string> photos() {
+    std::vector<std::string> names;
+    if (std::filesystem::exists(dir.path() / "data"))
+      for (const auto& e : std::filesystem::directory_iterator(dir.path() / "data"))
+        names.push_back(e.path().filename().string());
+    return names;
+  }
+  plat::ShareSheet& sheet() { return engine.service<plat::ShareSheet>(); }
+
+  TempDir dir;
+  plat::Engine engine;
+  MinimumDemo* demo = nullptr;
+};
+
+TEST_F(ShareScreen, ShadowThenHiddenControlsThenACaptureAFrameLaterThatShowsNeither) {
+  plat::log::Capture log;
+  open();
+  EXPECT_TRUE(at("ShareCanvas/Shadow").activeSelf());
+  run(0.5 - kStep);
+  EXPECT_TRUE(at("ShareCanvas/Shadow").activeSelf());
+  EXPECT_TRUE(at("Control").activeSelf());
+  run(kStep);
+  EXPECT_FALSE(at("ShareCanvas/Shadow").activeSelf());
+  EXPECT_FALSE(at("Control").activeSelf());
+  // Asked for in this frame, delivered in the next.
+  EXPECT_TRUE(demo->Path.empty());
+  engine.frame(kStep);
+  ASSERT_FALSE(demo->Path.empty());
+
+  const auto* photo = at("ShareCanvas/Card/Photo").require<plat::RawImage>().texture().get();
+  ASSERT_NE(photo, nullptr);
+  const plat::Picture saved = plat::decodeImage([&] {
+    const std::string b = readFile(demo->Path);
+    return std::vector<uint8_t>(b.begin(), b.end());
+  }());
+  ASSERT_EQ(saved.width, 720);
+  ASSERT_EQ(saved.height, 1280);
+  EXPECT_EQ(photo->width(), 720);
+  EXPECT_EQ(photo->height(), 1280);
+  // No blue anywhere: the control was hidden before the capture.
+  for (size_t i = 0; i < saved.rgb.size(); i += 3)
+    ASSERT_FALSE(saved.rgb[i + 2] > 100 && saved.rgb[i] < 100) << "blue at pixel " << i / 3;
+  const Rgb middle = pixel(saved, 360, 640);
+  EXPECT_GT(middle.r, 230);
+  EXPECT_LT(middle.g, 30);
+
+  EXPECT_EQ(log.count("Result - Texture resolution: 720 x 1280\nSaved at: " + demo->Path), 1u)
+      << ::testing::PrintToString(log.texts());
+  EXPECT_EQ(std::filesystem::path(demo->Path).parent_path(), std::filesystem::absolute(dir.path() / "data"));
+  EXPECT_EQ(photos().size(), 1u);
+  EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+}
+
+TEST_F(ShareScreen, TheCardSlidesLinearlyToZeroInOneSecond) {
+  open();
+  runUntilSaved();
+  const float start = at("ShareCanvas/Card").localPosition().x;
+  // The slide starts in the frame of the save, from where the scene put the card.
+  EXPECT_EQ(start, 800);
+  const double t0 = engine.time();
+  std::vector<std::pair<double, float>> samples;
+  while (engine.time() < t0 + 1.2) {
+    engine.frame(kStep);
+    samples.emplace_back(engine.time() - t0, at("ShareCanvas/Card").localPosition().x);
+  }
+  for (auto [t, x] : samples) {
+    const float expected = t >= 1.0 ? 0.0f : static_cast<float>(800 * (1 - t));
+    EXPECT_NEAR(x, expected, 2.0f) << "at " << t << " s";
+  }
+  EXPECT_EQ(samples.back().second, 0.0f);
+}
+
+TEST_F(ShareScreen, TheCounterClimbsThroughAHundredValuesAndStaysAtTheLast) {
+  open();
+  std::vector<std::string> seen{likes()};
+  // About five seconds; give it twenty, so the stop request has fired too.
+  for (int i = 0; i < 60 * 20; ++i) {
+    engine.frame(kStep);
+    if (likes() != seen.back()) seen.push_back(likes());
+  }
+  // The scene's "0", then 0 again is no change: 0, s, 2s ... 99s.
+  ASSERT_EQ(seen.size(), 100u) << ::testing::PrintToString(seen);
+  const int step = std::stoi(seen[1]);
+  EXPECT_GE(step, 5);
+  EXPECT_LE(step, 49);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[static_cast<size_t>(i)], std::to_string(i * step));
+  EXPECT_EQ(likes(), std::to_string(99 * step));
+}
+
+TEST_F(ShareScreen, TheCountUpTakesAboutFiveSecondsAtAnUnevenPace) {
+  open();
+  run(0.1 - kStep / 2);
+  EXPECT_EQ(likes(), "0");
+  std::vector<double> changes;
+  std::string last = likes();
+  for (int i = 0; i < 60 * 12; ++i) {
+    engine.frame(kStep);
+    if (likes() != last) changes.push_back(engine.time());
+    last = likes();
+  }
+  ASSERT_EQ(changes.size(), 99u);
+  // 99 waits of 0.001 to 0.1 s, each at least a frame: between 1.6 and 11 s.
+  const double span = changes.back() - changes.front();
+  EXPECT_GT(span, 98 * kStep - 1e-9);
+  EXPECT_LT(span, 99 * (0.1 + kStep));
+  std::set<long> gaps;
+  for (size_t i = 1; i < changes.size(); ++i) gaps.insert(std::lround((changes[i] - changes[i - 1]) / kStep));
+  EXPECT_GT(gaps.size(), 3u) << "the pace is even";
+}
+
+TEST_F(ShareScreen, TheStopRequestEndsAShuffleStartedByTheSceneWithinFiveToFourteenSeconds) {
+  open();
+  runUntilSaved();
+  const double captured = engine.time();
+  demo->startRoutine("co_UpdateNumbers");
+  // Past the count-up, the shuffle still writes.
+  run(5.2);
+  const std::string before = likes();
+  run(0.6);
+  EXPECT_NE(likes(), before) << "the shuffle stopped before five seconds";
+  run(captured + 14.6 - engine.time());
+  const std::string settled = likes();
+  run(3);
+  EXPECT_EQ(likes(), settled) << "the shuffle runs on after fourteen seconds";
+}
+
+TEST_F(ShareScreen, SharingHidesItsControlAtOnceWithOrWithoutAPicture) {
+  const std::string text = std::string("Download Here!") + build::kStorePagePrefix + "com.pomplet.dressup";
+  open();
+  // Before the picture: the text alone.
+  at("ShareCanvas/Card/ShareButton").require<plat::Button>().press();
+  EXPECT_FALSE(at("ShareCanvas/Card/ShareButton").activeSelf());
+  ASSERT_EQ(sheet().requests().size(), 1u);
+  EXPECT_EQ(sheet().requests()[0], (plat::SharedContent{{}, "Dressup Your Pomplet Girl", text}));
+  EXPECT_EQ(demo->shareText(), text);
+  EXPECT_EQ(demo->shareText().rfind("Download Here!https://", 0), 0u);
+
+  // Once it is saved: the picture goes with them.
+  runUntilSaved();
+  at("ShareCanvas/Card/ShareButton").setActive(true);
+  demo->Sharing();
+  EXPECT_FALSE(at("ShareCanvas/Card/ShareButton").activeSelf());
+  ASSERT_EQ(sheet().requests().size(), 2u);
+  EXPECT_EQ(sheet().requests()[1], (plat::SharedContent{{demo->Path}, "Dressup Your Pomplet Girl", text}));
+
+  // Removed since: the text alone again.
+  std::filesystem::remove(demo->Path);
+  demo->Sharing();
+  EXPECT_EQ(sheet().requests().back().files, std::vector<std::string>{});
+}
+
+TEST_F(ShareScreen, APictureThatCannotBeWrittenIsStillShownAndSharingOffersTheTextAlone) {
+  dir.write("data", "a file where the folder should be");
+  plat::log::Capture log;
+  open();
+  run(0.5);
+  engine.frame(kStep);
+  EXPECT_NE(at("ShareCanvas/Card/Photo").require<plat::RawImage>().texture(), nullptr);
+  EXPECT_TRUE(demo->Path.empty());
+  ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.texts());
+  EXPECT_NE(log.errors()[0].find("Cannot save the photo"), std::string::npos);
+  EXPECT_EQ(log.count("Result - Texture resolution: "), 0u);
+  run(1.1);
+  EXPECT_EQ(at("ShareCanvas/Card").localPosition().x, 0.0f);
+  demo->Sharing();
+  EXPECT_TRUE(sheet().requests().back().files.empty());
+}
+
+TEST_F(ShareScreen, ReturnGoesStraightToTheMenu) {
+  open();
+  run(1);
+  at("ShareCanvas/Card/ReturnButton").require<plat::Button>().press();
+  engine.frame(kStep);
+  EXPECT_EQ(engine.activeSceneName(), "Menu");
+  EXPECT_NE(engine.find("Menu Marker"), nullptr);
+  run(6);
+  EXPECT_EQ(engine.activeSceneName(), "Menu");
+}
+
+TEST_F(ShareScreen, ClosingStopsItsRoutinesAndOpeningAgainTakesANewPicture) {
+  open();
+  run(1);
+  const std::string first = demo->Path;
+  ASSERT_FALSE(first.empty());
+  at("ShareCanvas").setActive(false);
+  const std::string frozen = likes();
+  run(6);
+  EXPECT_EQ(likes(), frozen);
+  open();
+  run(1);
+  EXPECT_NE(demo->Path, first);
+  EXPECT_EQ(photos().size(), 2u);
+}
+
+}  // namespace
