@@ -28,6 +28,26 @@ const std::string kScene = std::string(kCameraNode) +
                            "[node name=\"Marker\"]\nposition = (0, 4, 0)\n"
                            "[component type=\"SpriteRenderer\"]\nsprite = res(\"blue.svg\")\n";
 
+// Asks for one capture from its first update and hides the marker then.
+class CaptureAsker : public plat::Component {
+  PLAT_COMPONENT(CaptureAsker)
+ public:
+  uint64_t askedIn = 0, deliveredIn = 0;
+
+ protected:
+  void update() override {
+    if (askedIn) return;
+    askedIn = engine().frameCount();
+    plat::Ref<CaptureAsker> self(this);
+    plat::ScreenCapture::inScene(engine()).capture(engine().require("Main Camera").require<plat::Camera>(), 0, 0,
+                                                   [self](const plat::Picture&) {
+                                                     if (self) self->deliveredIn = self->engine().frameCount();
+                                                   });
+    engine().require("Marker").setActive(false);
+  }
+};
+PLAT_REGISTER(CaptureAsker, b) {}
+
 class CaptureKit : public RenderTest {
  protected:
   void SetUp() override { load(kScene); }
@@ -59,6 +79,15 @@ TEST_F(CaptureKit, HandsThePictureOverOnALaterFrameWithoutWhatWasHiddenWhenAsked
   EXPECT_EQ(pixel(*got, 360, 128), kBackground);
   runFrames(engine, 3);
   EXPECT_EQ(deliveries, 1);
+}
+
+TEST_F(CaptureKit, AskedForInAnUpdateBeforeTheCaptureObjectsItIsStillTakenAFrameLater) {
+  load(kScene + "[node name=\"Asker\"]\n[component type=\"CaptureAsker\"]\n"
+                "[node name=\"Own Capture\"]\n[component type=\"ScreenCapture\"]\n");
+  auto& asker = engine.require("Asker").require<CaptureAsker>();
+  runFrames(engine, 2);
+  ASSERT_NE(asker.askedIn, 0u);
+  EXPECT_EQ(asker.deliveredIn, asker.askedIn + 1);
 }
 
 TEST_F(CaptureKit, ACaptureObjectIsMadeOnFirstUseAndThenReused) {
