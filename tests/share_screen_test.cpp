@@ -218,7 +218,7 @@ TEST_F(ShareScreen, TheStopRequestEndsAShuffleStartedByTheSceneWithinFiveToFourt
 }
 
 TEST_F(ShareScreen, SharingHidesItsControlAtOnceWithOrWithoutAPicture) {
-  const std::string text = std::string("Download Here!") + build::kStorePagePrefix + "com.pomplet.dressup";
+  const std::string text = std::string("Download Here!") + build_settings::kStorePagePrefix + "com.pomplet.dressup";
   open();
   // Before the picture: the text alone.
   at("ShareCanvas/Card/ShareButton").require<plat::Button>().press();

@@ -93,7 +93,7 @@ plat::Routine MinimumDemo::co_StopUpdateNumbers(int delay) {
 }
 
 std::string MinimumDemo::shareText() const {
-  return std::string(kShareLead) + build::kStorePagePrefix + engine().service<plat::Device>().appIdentifier();
+  return std::string(kShareLead) + build_settings::kStorePagePrefix + engine().service<plat::Device>().appIdentifier();
 }
 
 void MinimumDemo::Sharing() {
