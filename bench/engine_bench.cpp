@@ -10,8 +10,8 @@ class Busy : public Component {
   PLAT_COMPONENT(Busy)
  public:
   int ticks = 0;
-  void ping() { ++ticks; }
-  Routine spin() {
+  PLAT_HANDLER(ping)() { ++ticks; }
+  PLAT_ROUTINE(spin)() {
     for (;;) {
       ++ticks;
       co_await wait(0);
@@ -30,7 +30,7 @@ class Busy : public Component {
   }
 };
 
-PLAT_REGISTER(Busy, b) { b.method("ping", &Busy::ping).routine("spin", &Busy::spin); }
+PLAT_REGISTER(Busy);
 
 // One frame of 1,000 objects, each with an update, a running routine and a
 // pending delayed call.

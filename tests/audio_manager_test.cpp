@@ -65,10 +65,10 @@ TEST_F(SoundManager, BuildsOneSourcePerEntryAndStartsTheMusicIgnoringTheListener
     EXPECT_EQ(&am->sounds[i].source->object(), &am->object());
   }
   EXPECT_TRUE(src(0).isPlaying());
-  EXPECT_TRUE(src(0).loop);
-  EXPECT_FLOAT_EQ(src(0).volume, 0.5f);
-  EXPECT_TRUE(src(0).ignoreListenerVolume);
-  EXPECT_FALSE(src(1).ignoreListenerVolume);
+  EXPECT_TRUE(src(0).loop());
+  EXPECT_FLOAT_EQ(src(0).volume(), 0.5f);
+  EXPECT_TRUE(src(0).ignoreListenerVolume());
+  EXPECT_FALSE(src(1).ignoreListenerVolume());
   EXPECT_FALSE(src(1).isPlaying());
   EXPECT_TRUE(am->canVibrate);
 }
@@ -179,7 +179,7 @@ TEST_F(SoundManager, TaskSoundsAreDrawnFromTheListAndCutEachOther) {
     am->playtasksound();
     EXPECT_TRUE(task.isPlaying());
     EXPECT_EQ(task.time(), 0.0);
-    heard.insert(task.clip.get());
+    heard.insert(task.clip().get());
     runSeconds(e, 1.0 / 60);
   }
   EXPECT_EQ(heard.size(), 3u);

@@ -312,10 +312,10 @@ TEST(AudioClipDecode, SceneFilesNameTheSoundThatCannotBeLoaded) {
   }
   ASSERT_TRUE(e.loadSceneFromText(scene("res(\"sounds/tone.wav\")\nplayOnAwake = true"), "s.scene", "S"));
   auto& s = e.require("Speaker").require<AudioSource>();
-  ASSERT_NE(s.clip, nullptr);
+  ASSERT_NE(s.clip(), nullptr);
   EXPECT_TRUE(s.isPlaying());
-  EXPECT_NEAR(s.clip->length(), 0.2, 0.005);
-  EXPECT_FLOAT_EQ(s.volume, 0.5f);
+  EXPECT_NEAR(s.clip()->length(), 0.2, 0.005);
+  EXPECT_FLOAT_EQ(s.volume(), 0.5f);
 }
 
 TEST_F(Mixer, MixesExactlyTheGameTimeThatPassedCarryingFractions) {
@@ -419,7 +419,7 @@ TEST_F(Mixer, ALoopingSourceWrapsAndKeepsPlaying) {
 
 TEST_F(Mixer, SourcesStopWithTheirObjectAndPlayOnAwakeStartsAgain) {
   AudioSource& s = source(steady(1));
-  s.playOnAwake = true;
+  s.setPlayOnAwake(true);
   Object& obj = s.object();
   obj.setActive(false);
   EXPECT_FALSE(s.isPlaying());

@@ -16,8 +16,8 @@ std::vector<std::string>& journal() {
 class Recorder : public Component {
   PLAT_COMPONENT(Recorder)
  public:
-  std::string tag = "r";
-  bool throwInUpdate = false;
+  PLAT_FIELD(std::string, tag) = "r";
+  PLAT_FIELD(bool, throwInUpdate) = false;
   int updates = 0;
 
  protected:
@@ -34,9 +34,7 @@ class Recorder : public Component {
   void onDestroy() override { journal().push_back(tag + ":destroy"); }
 };
 
-PLAT_REGISTER(Recorder, b) {
-  b.field("tag", &Recorder::tag).field("throwInUpdate", &Recorder::throwInUpdate);
-}
+PLAT_REGISTER(Recorder);
 
 struct LifecycleCase {
   const char* name;

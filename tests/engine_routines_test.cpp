@@ -14,29 +14,26 @@ class Timers : public Component {
  public:
   std::vector<std::pair<std::string, double>> fired;
 
-  Routine after(float seconds) {
+  PLAT_ROUTINE(after)(float seconds) {
     co_await wait(seconds);
     fired.emplace_back("after", engine().time());
   }
-  Routine twoSteps() {
+  PLAT_ROUTINE(twoSteps)() {
     fired.emplace_back("step1", engine().time());
     co_await wait(1.0);
     fired.emplace_back("step2", engine().time());
     co_await wait(1.0);
     fired.emplace_back("step3", engine().time());
   }
-  Routine failing() {
+  PLAT_ROUTINE(failing)() {
     co_await wait(0.5);
     throw std::runtime_error("routine broke");
   }
-  void ping() { fired.emplace_back("ping", engine().time()); }
-  void explode() { throw std::runtime_error("exploded"); }
+  PLAT_HANDLER(ping)() { fired.emplace_back("ping", engine().time()); }
+  PLAT_HANDLER(explode)() { throw std::runtime_error("exploded"); }
 };
 
-PLAT_REGISTER(Timers, b) {
-  b.routine("after", &Timers::after).routine("twoSteps", &Timers::twoSteps).routine("failing", &Timers::failing);
-  b.method("ping", &Timers::ping).method("explode", &Timers::explode);
-}
+PLAT_REGISTER(Timers);
 
 class RoutineTest : public ::testing::Test {
  protected:

@@ -48,41 +48,29 @@ class Keeper : public Component {
   }
 };
 Keeper* Keeper::instance = nullptr;
-PLAT_REGISTER(Keeper, b) { (void)b; }
+PLAT_REGISTER(Keeper);
 
 class Holder : public Component {
   PLAT_COMPONENT(Holder)
  public:
-  int number = 0;
-  float ratio = 0;
-  bool flag = false;
-  std::string text;
-  Vec3 where{};
-  std::vector<int> list;
-  std::vector<Slot> slots;
-  Ref<Object> target;
-  Ref<Holder> peer;
-  Event onPress;
+  PLAT_FIELD(int, number) = 0;
+  PLAT_FIELD(float, ratio) = 0;
+  PLAT_FIELD(bool, flag) = false;
+  PLAT_FIELD(std::string, text);
+  PLAT_FIELD(Vec3, where){};
+  PLAT_FIELD(std::vector<int>, list);
+  PLAT_FIELD(std::vector<Slot>, slots);
+  PLAT_FIELD(Ref<Object>, target);
+  PLAT_FIELD(Ref<Holder>, peer);
+  PLAT_FIELD(Event, onPress);
   std::vector<std::string> calls;
 
-  void hit(int i) { calls.push_back("hit " + std::to_string(i)); }
-  void named(std::string s) { calls.push_back("named " + s); }
-  void fail() { throw std::runtime_error("failed"); }
+  PLAT_HANDLER(hit)(int i) { calls.push_back("hit " + std::to_string(i)); }
+  PLAT_HANDLER(named)(std::string s) { calls.push_back("named " + s); }
+  PLAT_HANDLER(fail)() { throw std::runtime_error("failed"); }
 };
 
-PLAT_REGISTER(Holder, b) {
-  b.field("number", &Holder::number)
-      .field("ratio", &Holder::ratio)
-      .field("flag", &Holder::flag)
-      .field("text", &Holder::text)
-      .field("where", &Holder::where)
-      .field("list", &Holder::list)
-      .field("slots", &Holder::slots)
-      .field("target", &Holder::target)
-      .field("peer", &Holder::peer)
-      .field("onPress", &Holder::onPress);
-  b.method("hit", &Holder::hit).method("named", &Holder::named).method("fail", &Holder::fail);
-}
+PLAT_REGISTER(Holder);
 
 TEST(SceneFile, FieldsOfEveryKindAreRead) {
   Engine e;

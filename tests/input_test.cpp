@@ -18,16 +18,14 @@ namespace {
 class InputTestProbe : public plat::Component {
   PLAT_COMPONENT(InputTestProbe)
  public:
-  void clicked(int which) { clicks.push_back(which); }
-  void valueChanged(float v) { values.push_back(v); }
+  PLAT_HANDLER(clicked)(int which) { clicks.push_back(which); }
+  PLAT_HANDLER(valueChanged)(float v) { values.push_back(v); }
   std::vector<int> clicks;
   std::vector<float> values;
 };
 }  // namespace
 
-PLAT_REGISTER(InputTestProbe, b) {
-  b.method("clicked", &InputTestProbe::clicked).method("valueChanged", &InputTestProbe::valueChanged);
-}
+PLAT_REGISTER(InputTestProbe);
 
 namespace {
 struct Layout {

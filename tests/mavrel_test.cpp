@@ -408,7 +408,7 @@ class CallOutHost : public Component {
   void start() override { startRoutine(std::move(routine)); }
 };
 
-PLAT_REGISTER(CallOutHost, b) { (void)b; }
+PLAT_REGISTER(CallOutHost);
 
 TEST(MavrelCallOut, WaitsUntilStartedThenDropsInHoldsAndRisesBackByThreeSeconds) {
   Rig rig(transformNodes());

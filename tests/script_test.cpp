@@ -17,7 +17,7 @@ namespace {
 class ScriptTestProbe : public plat::Component {
   PLAT_COMPONENT(ScriptTestProbe)
  public:
-  void clicked() { ++clicks; }
+  PLAT_HANDLER(clicked)() { ++clicks; }
   int clicks = 0, backKeys = 0;
   std::vector<bool> focus;
 
@@ -27,7 +27,7 @@ class ScriptTestProbe : public plat::Component {
 };
 }  // namespace
 
-PLAT_REGISTER(ScriptTestProbe, b) { b.method("clicked", &ScriptTestProbe::clicked); }
+PLAT_REGISTER(ScriptTestProbe);
 
 struct BadLine {
   const char* line;

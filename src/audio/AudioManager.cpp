@@ -7,19 +7,7 @@
 
 plat::Ref<AudioManager> AudioManager::instance;
 
-PLAT_REGISTER(AudioManager, b) {
-  b.field("sounds", &AudioManager::sounds)
-      .field("tasksounds", &AudioManager::tasksounds)
-      .field("taskSource", &AudioManager::taskSource)
-      .field("isSoundMute", &AudioManager::isSoundMute)
-      .field("canVibrate", &AudioManager::canVibrate);
-  b.method("Play", &AudioManager::Play)
-      .method("Stop", &AudioManager::Stop)
-      .method("BgController", &AudioManager::BgController)
-      .method("playtasksound", &AudioManager::playtasksound)
-      .method("KillAllSounds", &AudioManager::KillAllSounds)
-      .method("MobileVibrate", &AudioManager::MobileVibrate);
-}
+PLAT_REGISTER(AudioManager);
 
 void AudioManager::awake() {
   if (instance) {
@@ -35,7 +23,7 @@ void AudioManager::awake() {
     src.setClip(s.clip);
     src.setVolume(s.volum);
     src.setLoop(s.loop);
-    src.playOnAwake = s.playOnAwake;
+    src.setPlayOnAwake(s.playOnAwake);
     s.source = &src;
     if (s.playOnAwake) src.play();
   }

@@ -11,21 +11,21 @@
 class AudioManager : public plat::Component {
   PLAT_COMPONENT(AudioManager)
  public:
-  std::vector<Sound> sounds;
-  std::vector<std::shared_ptr<plat::AudioClip>> tasksounds;
-  plat::Ref<plat::AudioSource> taskSource;
-  bool isSoundMute = false;
-  bool canVibrate = true;
+  PLAT_FIELD(std::vector<Sound>, sounds);
+  PLAT_FIELD(std::vector<std::shared_ptr<plat::AudioClip>>, tasksounds);
+  PLAT_FIELD(plat::Ref<plat::AudioSource>, taskSource);
+  PLAT_FIELD(bool, isSoundMute) = false;
+  PLAT_FIELD(bool, canVibrate) = true;
 
   // The live manager; the first one created wins for the whole process.
   static plat::Ref<AudioManager> instance;
 
-  void Play(const std::string& name);
-  void Stop(const std::string& name);
-  void BgController(bool play);
-  void playtasksound();
-  void KillAllSounds();
-  void MobileVibrate();
+  PLAT_HANDLER(Play)(const std::string& name);
+  PLAT_HANDLER(Stop)(const std::string& name);
+  PLAT_HANDLER(BgController)(bool play);
+  PLAT_HANDLER(playtasksound)();
+  PLAT_HANDLER(KillAllSounds)();
+  PLAT_HANDLER(MobileVibrate)();
 
  protected:
   void awake() override;

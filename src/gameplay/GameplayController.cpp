@@ -14,55 +14,7 @@
 using plat::Vec3;
 namespace tween = plat::tween;
 
-PLAT_REGISTER(GameplayController, b) {
-  // Rozo Data
-  b.field("emmamainbutton", &GameplayController::emmamainbutton)
-      .field("emmacliked", &GameplayController::emmacliked)
-      .field("emmaorignol", &GameplayController::emmaorignol)
-      .field("emaMainGrid", &GameplayController::emaMainGrid)
-      .field("emaSubselectionGrid", &GameplayController::emaSubselectionGrid)
-      .field("emmacharchter", &GameplayController::emmacharchter)
-      .field("rozoData", &GameplayController::rozoData)
-      .field("backHairRender", &GameplayController::backHairRender)
-      .field("frockdownrender", &GameplayController::frockdownrender)
-      .field("closeeyesrender", &GameplayController::closeeyesrender)
-      .field("buddycloseeyesreneer", &GameplayController::buddycloseeyesreneer)
-      .field("backHairSprites", &GameplayController::backHairSprites)
-      .field("frockdownsprites", &GameplayController::frockdownsprites)
-      .field("CloseeyeSprites", &GameplayController::CloseeyeSprites)
-      .field("RuravCloseeyeSprites", &GameplayController::RuravCloseeyeSprites)
-      .field("hasBackHair", &GameplayController::hasBackHair)
-      .field("hasfrockdown", &GameplayController::hasfrockdown);
-  // Rurav Data
-  b.field("buddymainbutton", &GameplayController::buddymainbutton)
-      .field("buddycliked", &GameplayController::buddycliked)
-      .field("budddyorignol", &GameplayController::budddyorignol)
-      .field("buddychar", &GameplayController::buddychar)
-      .field("ruravMainGrid", &GameplayController::ruravMainGrid)
-      .field("ruravSubselectionGrid", &GameplayController::ruravSubselectionGrid)
-      .field("ruravData", &GameplayController::ruravData);
-  // UI Items
-  b.field("settingpannel", &GameplayController::settingpannel)
-      .field("settingbutton", &GameplayController::settingbutton)
-      .field("tempObj", &GameplayController::tempObj)
-      .field("mainpannelon", &GameplayController::mainpannelon)
-      .field("shareCanvas", &GameplayController::shareCanvas)
-      .field("doneBtn", &GameplayController::doneBtn)
-      .field("clickedCounter", &GameplayController::clickedCounter)
-      .field("AdPanel", &GameplayController::AdPanel)
-      .field("AdTxt", &GameplayController::AdTxt);
-
-  b.method("MainBtnClicked", &GameplayController::MainBtnClicked)
-      .method("GridBtnClicked", &GameplayController::GridBtnClicked)
-      .method("ItemTickHandler", &GameplayController::ItemTickHandler)
-      .method("SubGridStatus", &GameplayController::SubGridStatus)
-      .method("SubGridanimStatus", &GameplayController::SubGridanimStatus)
-      .method("ItemClicked", &GameplayController::ItemClicked)
-      .method("scenestatus", &GameplayController::scenestatus);
-  b.routine("stopemmamainanim", &GameplayController::stopemmamainanim)
-      .routine("stopbuddymainanim", &GameplayController::stopbuddymainanim)
-      .routine("emmadataanimstop", &GameplayController::emmadataanimstop);
-}
+PLAT_REGISTER(GameplayController);
 
 namespace {
 plat::Animator& animatorOf(plat::Object& obj) { return obj.require<plat::Animator>(); }

@@ -13,43 +13,43 @@ class GameplayController : public plat::Component {
   PLAT_COMPONENT(GameplayController)
  public:
   // Rozo Data
-  plat::Ref<plat::Image> emmamainbutton;
-  std::shared_ptr<plat::Sprite> emmacliked;
-  std::shared_ptr<plat::Sprite> emmaorignol;
-  plat::Ref<plat::Object> emaMainGrid;
-  plat::Ref<plat::Object> emaSubselectionGrid;
-  plat::Ref<plat::Object> emmacharchter;
-  std::vector<itemsData> rozoData;
-  plat::Ref<plat::SpriteRenderer> backHairRender;
-  plat::Ref<plat::SpriteRenderer> frockdownrender;
-  plat::Ref<plat::SpriteRenderer> closeeyesrender;
-  plat::Ref<plat::SpriteRenderer> buddycloseeyesreneer;
-  std::vector<std::shared_ptr<plat::Sprite>> backHairSprites;
-  std::vector<std::shared_ptr<plat::Sprite>> frockdownsprites;
-  std::vector<std::shared_ptr<plat::Sprite>> CloseeyeSprites;
-  std::vector<std::shared_ptr<plat::Sprite>> RuravCloseeyeSprites;
-  std::vector<int> hasBackHair;
-  std::vector<int> hasfrockdown;
+  PLAT_FIELD(plat::Ref<plat::Image>, emmamainbutton);
+  PLAT_FIELD(std::shared_ptr<plat::Sprite>, emmacliked);
+  PLAT_FIELD(std::shared_ptr<plat::Sprite>, emmaorignol);
+  PLAT_FIELD(plat::Ref<plat::Object>, emaMainGrid);
+  PLAT_FIELD(plat::Ref<plat::Object>, emaSubselectionGrid);
+  PLAT_FIELD(plat::Ref<plat::Object>, emmacharchter);
+  PLAT_FIELD(std::vector<itemsData>, rozoData);
+  PLAT_FIELD(plat::Ref<plat::SpriteRenderer>, backHairRender);
+  PLAT_FIELD(plat::Ref<plat::SpriteRenderer>, frockdownrender);
+  PLAT_FIELD(plat::Ref<plat::SpriteRenderer>, closeeyesrender);
+  PLAT_FIELD(plat::Ref<plat::SpriteRenderer>, buddycloseeyesreneer);
+  PLAT_FIELD(std::vector<std::shared_ptr<plat::Sprite>>, backHairSprites);
+  PLAT_FIELD(std::vector<std::shared_ptr<plat::Sprite>>, frockdownsprites);
+  PLAT_FIELD(std::vector<std::shared_ptr<plat::Sprite>>, CloseeyeSprites);
+  PLAT_FIELD(std::vector<std::shared_ptr<plat::Sprite>>, RuravCloseeyeSprites);
+  PLAT_FIELD(std::vector<int>, hasBackHair);
+  PLAT_FIELD(std::vector<int>, hasfrockdown);
 
   // Rurav Data
-  plat::Ref<plat::Image> buddymainbutton;
-  std::shared_ptr<plat::Sprite> buddycliked;
-  std::shared_ptr<plat::Sprite> budddyorignol;
-  plat::Ref<plat::Object> buddychar;
-  plat::Ref<plat::Object> ruravMainGrid;
-  plat::Ref<plat::Object> ruravSubselectionGrid;
-  std::vector<itemsData> ruravData;
+  PLAT_FIELD(plat::Ref<plat::Image>, buddymainbutton);
+  PLAT_FIELD(std::shared_ptr<plat::Sprite>, buddycliked);
+  PLAT_FIELD(std::shared_ptr<plat::Sprite>, budddyorignol);
+  PLAT_FIELD(plat::Ref<plat::Object>, buddychar);
+  PLAT_FIELD(plat::Ref<plat::Object>, ruravMainGrid);
+  PLAT_FIELD(plat::Ref<plat::Object>, ruravSubselectionGrid);
+  PLAT_FIELD(std::vector<itemsData>, ruravData);
 
   // UI Items
-  plat::Ref<plat::Object> settingpannel;
-  plat::Ref<plat::Object> settingbutton;
-  plat::Ref<plat::SpriteRenderer> tempObj;
-  plat::Ref<plat::Object> mainpannelon;
-  plat::Ref<plat::Object> shareCanvas;
-  plat::Ref<plat::Object> doneBtn;
-  int clickedCounter = 0;
-  plat::Ref<plat::Object> AdPanel;
-  plat::Ref<plat::Text> AdTxt;
+  PLAT_FIELD(plat::Ref<plat::Object>, settingpannel);
+  PLAT_FIELD(plat::Ref<plat::Object>, settingbutton);
+  PLAT_FIELD(plat::Ref<plat::SpriteRenderer>, tempObj);
+  PLAT_FIELD(plat::Ref<plat::Object>, mainpannelon);
+  PLAT_FIELD(plat::Ref<plat::Object>, shareCanvas);
+  PLAT_FIELD(plat::Ref<plat::Object>, doneBtn);
+  PLAT_FIELD(int, clickedCounter) = 0;
+  PLAT_FIELD(plat::Ref<plat::Object>, AdPanel);
+  PLAT_FIELD(plat::Ref<plat::Text>, AdTxt);
 
   // Selection state: 0 = Rozo, anything else = Rurav.
   int selectedChar = 0;
@@ -57,19 +57,19 @@ class GameplayController : public plat::Component {
   int _selectedGridForRurav = 0;
 
   // Character and category selection.
-  void MainBtnClicked(int ind);
-  void GridBtnClicked(int ind);
-  void ItemTickHandler(plat::Object* clickedObj);
-  void SubGridStatus();
-  void SubGridanimStatus();
+  PLAT_HANDLER(MainBtnClicked)(int ind);
+  PLAT_HANDLER(GridBtnClicked)(int ind);
+  PLAT_HANDLER(ItemTickHandler)(plat::Object* clickedObj);
+  PLAT_HANDLER(SubGridStatus)();
+  PLAT_HANDLER(SubGridanimStatus)();
 
   // Item application.
-  void ItemClicked(int ind);
-  void scenestatus();
+  PLAT_HANDLER(ItemClicked)(int ind);
+  PLAT_HANDLER(scenestatus)();
 
-  plat::Routine stopemmamainanim();
-  plat::Routine stopbuddymainanim();
-  plat::Routine emmadataanimstop();
+  PLAT_ROUTINE(stopemmamainanim)();
+  PLAT_ROUTINE(stopbuddymainanim)();
+  PLAT_ROUTINE(emmadataanimstop)();
 
  protected:
   void start() override;

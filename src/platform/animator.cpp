@@ -11,14 +11,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(Animator, b) {
-  b.field("clips", &Animator::clips_)
-      .field("defaultClip", &Animator::defaultClip_)
-      .field("speed", &Animator::speed_)
-      .field("playOnStart", &Animator::playOnStart_)
-      .method("play", &Animator::play)
-      .method("stop", &Animator::stop);
-}
+PLAT_REGISTER(Animator);
 
 void Codec<AnimationKey>::decode(const Value& v, AnimationKey& out, LoadContext&) {
   if (v.kind != Value::Kind::Vector || v.vec.size() < 2)

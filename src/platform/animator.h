@@ -67,18 +67,14 @@ class Animator : public Component {
   PLAT_COMPONENT(Animator)
  public:
   // Starts a clip from its beginning; an unknown name is one error line.
-  void play(const std::string& clip);
-  void stop() { playing_ = false; }
+  PLAT_HANDLER(play)(const std::string& clip);
+  PLAT_HANDLER(stop)() { playing_ = false; }
   bool playing() const { return playing_; }
   const std::string& currentClip() const;
   double clipTime() const { return time_; }
   float speed() const { return speed_; }
   void setSpeed(float s) { speed_ = s; }
 
-  std::vector<AnimationClip> clips_;
-  std::string defaultClip_;  // empty: the first clip
-  float speed_ = 1;
-  bool playOnStart_ = true;
 
  protected:
   void start() override;
@@ -86,6 +82,11 @@ class Animator : public Component {
 
  private:
   void apply();
+
+  PLAT_FIELD(std::vector<AnimationClip>, clips_);
+  PLAT_FIELD(std::string, defaultClip_);  // empty: the first clip
+  PLAT_FIELD(float, speed_) = 1;
+  PLAT_FIELD(bool, playOnStart_) = true;
 
   int current_ = -1;
   double time_ = 0;

@@ -43,9 +43,9 @@ void Audio::afterUpdate() {
   mix_.assign(frames * 2, 0.0f);
   for (auto& ref : playing_) {
     AudioSource* s = ref.tryGet();
-    if (!s || !s->playing_ || !s->clip) continue;
-    const float gain = std::clamp(s->volume, 0.0f, 1.0f) * (s->ignoreListenerVolume ? 1.0f : listener_);
-    if (!s->clip->mixInto(s->head_, s->loop, gain, mix_.data(), frames)) s->playing_ = false;
+    if (!s || !s->playing_ || !s->clip_) continue;
+    const float gain = std::clamp(s->volume_, 0.0f, 1.0f) * (s->ignoreListenerVolume_ ? 1.0f : listener_);
+    if (!s->clip_->mixInto(s->head_, s->loop_, gain, mix_.data(), frames)) s->playing_ = false;
   }
   std::erase_if(playing_, [](const Ref<AudioSource>& r) {
     const AudioSource* s = r.tryGet();

@@ -7,25 +7,14 @@
 
 namespace plat {
 
-PLAT_REGISTER(AudioSource, b) {
-  b.field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
-      .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake)
-      .field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-      .method("play", &AudioSource::play)
-      .method("stop", &AudioSource::stop)
-      .method("setVolume", &AudioSource::setVolume)
-      .method("setLoop", &AudioSource::setLoop)
-      .method("setIgnoreListenerVolume", &AudioSource::setIgnoreListenerVolume);
-}
+PLAT_REGISTER(AudioSource);
 
 void AudioSource::play() {
-  if (!clip || !isActiveAndEnabled()) return;
+  if (!clip_ || !isActiveAndEnabled()) return;
   try {
-    clip->start(head_);
+    clip_->start(head_);
   } catch (const CodecError& e) {
-    log::error(describe() + ": cannot play \"" + clip->name() + "\": " + e.what());
+    log::error(describe() + ": cannot play \"" + clip_->name() + "\": " + e.what());
     playing_ = false;
     return;
   }
@@ -40,13 +29,13 @@ void AudioSource::stop() {
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
   stop();
-  clip = std::move(c);
+  clip_ = std::move(c);
 }
 
-void AudioSource::setVolume(float v) { volume = std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 
 void AudioSource::onEnable() {
-  if (playOnAwake) play();
+  if (playOnAwake_) play();
 }
 
 }  // namespace plat

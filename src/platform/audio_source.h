@@ -12,23 +12,23 @@ class AudioSource : public Component {
   PLAT_COMPONENT(AudioSource)
 
  public:
-  std::shared_ptr<AudioClip> clip;
-  float volume = 1;  // 0..1
-  bool loop = false;
-  bool playOnAwake = false;
-  // Plays at its own volume whatever the listener's volume is.
-  bool ignoreListenerVolume = false;
-
   // From the beginning, also when already playing. Does nothing without a
   // clip or while the source is inactive or disabled.
-  void play();
-  void stop();
+  PLAT_HANDLER(play)();
+  PLAT_HANDLER(stop)();
   bool isPlaying() const { return playing_; }
+  const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // A new clip stops the old one.
   void setClip(std::shared_ptr<AudioClip> c);
-  void setVolume(float v);
-  void setLoop(bool on) { loop = on; }
-  void setIgnoreListenerVolume(bool on) { ignoreListenerVolume = on; }
+  float volume() const { return volume_; }
+  PLAT_HANDLER(setVolume)(float v);
+  bool loop() const { return loop_; }
+  PLAT_HANDLER(setLoop)(bool on) { loop_ = on; }
+  bool playOnAwake() const { return playOnAwake_; }
+  void setPlayOnAwake(bool on) { playOnAwake_ = on; }
+  // Plays at its own volume whatever the listener's volume is.
+  bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
+  PLAT_HANDLER(setIgnoreListenerVolume)(bool on) { ignoreListenerVolume_ = on; }
   // Seconds into the clip.
   double time() const { return static_cast<double>(head_.position) / kMixRate; }
 
@@ -39,6 +39,12 @@ class AudioSource : public Component {
 
  private:
   friend class Audio;
+  PLAT_FIELD(std::shared_ptr<AudioClip>, clip_);
+  PLAT_FIELD(float, volume_) = 1;  // 0..1
+  PLAT_FIELD(bool, loop_) = false;
+  PLAT_FIELD(bool, playOnAwake_) = false;
+  PLAT_FIELD(bool, ignoreListenerVolume_) = false;
+
   bool playing_ = false;
   Playhead head_;
 };

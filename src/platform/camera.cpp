@@ -7,14 +7,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(Camera, b) {
-  // Half the view's height in world units: zero would ask for infinitely
-  // large pictures.
-  b.field("orthographicSize", &Camera::orthographicSize_, 0.01f, 1e5f)
-      .field("backgroundColor", &Camera::background_)
-      .field("depth", &Camera::depth_)
-      .field("viewport", &Camera::viewport_);
-}
+PLAT_REGISTER(Camera);
 
 int Camera::pixelWidth() const {
   return static_cast<int>(std::lround(viewport_.width * engine().service<Graphics>().screenWidth()));

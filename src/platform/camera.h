@@ -28,8 +28,8 @@ class Camera : public Component {
  public:
   float orthographicSize() const { return orthographicSize_; }
   void setOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; }
-  Color backgroundColor() const { return background_; }
-  void setBackgroundColor(Color c) { background_ = c; }
+  Color backgroundColor() const { return backgroundColor_; }
+  void setBackgroundColor(Color c) { backgroundColor_ = c; }
   int depth() const { return depth_; }
   const ViewportRect& viewport() const { return viewport_; }
   void setViewport(ViewportRect r) { viewport_ = r; }
@@ -40,10 +40,14 @@ class Camera : public Component {
   // What the camera sees, 24-bit RGB at its pixel size, 4x anti-aliased.
   Picture captureRgb() const;
 
-  float orthographicSize_ = 5;
-  Color background_{0, 0, 0, 1};
-  int depth_ = 0;
-  ViewportRect viewport_;
+
+ private:
+  // Half the view's height in world units: zero would ask for infinitely
+  // large pictures.
+  PLAT_FIELD_IN(float, orthographicSize_, 0.01f, 1e5f) = 5;
+  PLAT_FIELD(Color, backgroundColor_){0, 0, 0, 1};
+  PLAT_FIELD(int, depth_) = 0;
+  PLAT_FIELD(ViewportRect, viewport_);
 };
 
 }  // namespace plat

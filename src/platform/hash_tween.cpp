@@ -232,8 +232,8 @@ void HashTweens::removeScenePath(const TweenPath& path) {
 std::vector<Vec3> HashTweens::pathNodes(const std::string& name) const {
   // The scene's own paths come before those registered in code.
   for (const auto& ref : scenePaths_)
-    if (const TweenPath* p = ref.tryGet(); p && p->pathName == name) {
-      if (p->nodes.empty()) break;
+    if (const TweenPath* p = ref.tryGet(); p && p->pathName() == name) {
+      if (p->empty()) break;
       return p->points();
     }
   const auto& table = registeredPaths();

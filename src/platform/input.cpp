@@ -2,19 +2,19 @@
 
 #include "platform/graphics.h"
 #include "platform/object.h"
+#include "platform/pressable.h"
 #include "platform/scene_walk.h"
-#include "platform/sprite_button.h"
-#include "platform/sprite_renderer.h"
 #include "platform/ui.h"
-#include "platform/ui_controls.h"
 
 namespace plat {
 
+namespace {
+Pressable* pressable(const Ref<Component>& c) { return dynamic_cast<Pressable*>(c.tryGet()); }
+}  // namespace
+
 Object* Input::Target::object() const {
-  if (Button* b = button.tryGet()) return &b->object();
-  if (Slider* s = slider.tryGet()) return &s->object();
-  if (SpriteButton* w = worldButton.tryGet()) return &w->object();
-  return nullptr;
+  Component* c = control.tryGet();
+  return c ? &c->object() : nullptr;
 }
 
 void Input::keyDown(Key key) {
@@ -26,67 +26,71 @@ void Input::beforeUpdate() {
   pendingBack_ = false;
 }
 
+Component* Input::controlOf(const Object& obj) {
+  for (const auto& c : obj.components())
+    if (!c->destroyed() && dynamic_cast<Pressable*>(c.get())) return c.get();
+  return nullptr;
+}
+
+bool Input::inWorld(const Component& control) { return dynamic_cast<const WorldPressable*>(&control) != nullptr; }
+
 Input::Target Input::targetAt(Vec2 point) const {
   Target t;
   const std::vector<Ui::Hit> hits = engine_.service<Ui>().hitsAt(point);
   if (!hits.empty()) {
     // The topmost UI object decides; a label on a button counts as the button.
-    for (Object* o = hits.front().object; o; o = o->parent()) {
-      Button* b = o->getComponent<Button>();
-      Slider* s = o->getComponent<Slider>();
-      if (b && b->isActiveAndEnabled()) {
-        if (b->interactable()) t.button = b;
-        break;
-      }
-      if (s && s->isActiveAndEnabled()) {
-        if (s->interactable()) t.slider = s;
+    bool decided = false;
+    for (Object* o = hits.front().object; o && !decided; o = o->parent()) {
+      for (const auto& c : o->components()) {
+        auto* p = dynamic_cast<Pressable*>(c.get());
+        if (!p || c->destroyed() || inWorld(*c) || !c->isActiveAndEnabled()) continue;
+        if (p->takesRay()) {
+          t.control = c.get();
+          t.onScreen = true;
+        }
+        decided = true;
         break;
       }
     }
-    t.blocked = !t.button && !t.slider;
+    t.blocked = !t.control;
     return t;
   }
   Graphics& g = engine_.service<Graphics>();
   const WorldView view = g.viewFor(g.mainCamera(), {0, 0, kDesignWidth, kDesignHeight});
   const Vec2 world = view.toWorld(point);
-  SpriteButton* best = nullptr;
+  Component* best = nullptr;
   int bestOrder = 0;
   walkActive(engine_, [&](Object& o) {
-    for (SpriteButton* sb : o.getComponents<SpriteButton>()) {
-      if (!sb->touchable()) continue;
-      bool inside = false;
-      for (const BoxCollider2D* c : o.getComponents<BoxCollider2D>())
-        if (c->enabled() && c->containsWorldPoint(world)) inside = true;
-      if (!inside) continue;
-      const SpriteRenderer* r = o.getComponentInChildren<SpriteRenderer>();
-      const int order = r ? r->sortingOrder() : 0;
+    for (const auto& c : o.components()) {
+      auto* w = dynamic_cast<WorldPressable*>(c.get());
+      int order = 0;
+      if (!w || c->destroyed() || !w->takesRay() || !w->hitWorld(world, order)) continue;
       // Later in scene order draws on top, so it wins ties.
       if (!best || order >= bestOrder) {
-        best = sb;
+        best = c.get();
         bestOrder = order;
       }
     }
   });
-  t.worldButton = best;
+  t.control = best;
   return t;
 }
+
+void Input::select(Object& obj) { engine_.service<Ui>().selected_ = &obj; }
 
 void Input::pointerDown(Vec2 point) {
   held_ = true;
   pressed_ = targetAt(point);
-  if (Button* b = pressed_.button.tryGet()) {
-    b->setHeld(true);
-    engine_.service<Ui>().setSelectedObject(&b->object());
-  } else if (Slider* s = pressed_.slider.tryGet()) {
-    engine_.service<Ui>().setSelectedObject(&s->object());
-    dragSlider(point);
-  } else if (SpriteButton* w = pressed_.worldButton.tryGet()) {
-    w->setHeld(true);
-  }
+  Pressable* p = pressable(pressed_.control);
+  if (!p) return;
+  if (pressed_.onScreen) select(pressed_.control->object());
+  p->onPress();
+  p->onDrag(point);
 }
 
 void Input::pointerMove(Vec2 point) {
-  if (held_ && pressed_.slider) dragSlider(point);
+  if (!held_) return;
+  if (Pressable* p = pressable(pressed_.control)) p->onDrag(point);
 }
 
 void Input::pointerUp(Vec2 point) {
@@ -94,14 +98,11 @@ void Input::pointerUp(Vec2 point) {
   held_ = false;
   const Target was = pressed_;
   pressed_ = {};
-  const Target now = targetAt(point);
-  if (Button* b = was.button.tryGet()) {
-    b->setHeld(false);
-    if (now.button.is(b)) b->press();
-  } else if (SpriteButton* w = was.worldButton.tryGet()) {
-    w->setHeld(false);
-    if (now.worldButton.is(w)) w->press();
-  }
+  Pressable* p = pressable(was.control);
+  if (!p) return;
+  const bool over = targetAt(point).control.is(was.control.tryGet());
+  if (over && was.onScreen) select(was.control->object());
+  p->onRelease(over);
 }
 
 Object* Input::pressAt(Vec2 point) {
@@ -111,12 +112,13 @@ Object* Input::pressAt(Vec2 point) {
   return reached;
 }
 
-void Input::dragSlider(Vec2 point) {
-  Slider* s = pressed_.slider.tryGet();
-  if (!s) return;
-  const auto at = engine_.service<Ui>().locate(s->object(), point);
-  if (!at || at->box.size().x <= 0) return;
-  s->dragTo((at->local.x - at->box.min.x) / at->box.size().x);
+bool Input::click(Component& control) {
+  auto* p = dynamic_cast<Pressable*>(&control);
+  if (!p || control.destroyed() || !control.isActiveAndEnabled() || !p->takesRay()) return false;
+  if (!inWorld(control)) select(control.object());
+  p->onPress();
+  p->onRelease(true);
+  return true;
 }
 
 void Input::sceneUnloading() {

@@ -2,17 +2,16 @@
 // Pointer and key input. A press goes to the topmost UI object under the
 // pointer that takes presses (a control, or a graphic that catches them and
 // so shields what lies below); when no UI object is there, to the topmost
-// touchable SpriteButton in the world. Buttons fire when the pointer is
-// released over the control it went down on.
+// world control that takes it. Input drives controls only through the
+// Pressable interface, and it alone chooses the UI's selected control: the
+// UI control a press went down on.
 #include "platform/engine.h"
 #include "platform/handle.h"
 #include "platform/math.h"
 
 namespace plat {
 
-class Button;
-class Slider;
-class SpriteButton;
+class Pressable;
 
 enum class Key { Escape };
 
@@ -35,12 +34,18 @@ class Input : public Service {
   // pressed, nullptr when it pressed none.
   Object* pressAt(Vec2 point);
 
+  // A tap on a control from code or a script, where no pointer is: what a
+  // press and release over it do. False when it takes no presses now.
+  bool click(Component& control);
+  // The first control of the object; nullptr when it has none.
+  static Component* controlOf(const Object& obj);
+  static bool inWorld(const Component& control);
+
   // What a press at the point would reach.
   struct Target {
-    Ref<Button> button;
-    Ref<Slider> slider;
-    Ref<SpriteButton> worldButton;
-    bool blocked = false;  // a UI object caught it without a usable control
+    Ref<Component> control;  // a Pressable
+    bool onScreen = false;   // found among the UI's rectangles
+    bool blocked = false;    // a UI object caught it without a usable control
     Object* object() const;
   };
   Target targetAt(Vec2 point) const;
@@ -48,7 +53,8 @@ class Input : public Service {
   void sceneUnloading() override;
 
  private:
-  void dragSlider(Vec2 point);
+  // The one writer of the UI's selected control.
+  void select(Object& obj);
 
   Engine& engine_;
   bool pendingBack_ = false;

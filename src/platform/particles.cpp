@@ -9,31 +9,7 @@
 
 namespace plat {
 
-namespace {
-// Per burst; a burst lives at most a minute, so a scene cannot grow the
-// particles without end.
-constexpr int kMaxParticles = 10000;
-}  // namespace
-
-PLAT_REGISTER(ParticleSystem, b) {
-  b.field("count", &ParticleSystem::count_, 0, kMaxParticles)
-      .field("speed", &ParticleSystem::speed_)
-      .field("speedVariation", &ParticleSystem::speedVariation_)
-      .field("lifetime", &ParticleSystem::lifetime_, 0.0f, 60.0f)
-      .field("lifetimeVariation", &ParticleSystem::lifetimeVariation_)
-      .field("size", &ParticleSystem::size_, 0.0f, 100.0f)
-      .field("endSize", &ParticleSystem::endSize_, 0.0f, 100.0f)
-      .field("gravity", &ParticleSystem::gravity_)
-      .field("spread", &ParticleSystem::spread_)
-      .field("direction", &ParticleSystem::direction_)
-      .field("spin", &ParticleSystem::spin_)
-      .field("sortingOrder", &ParticleSystem::sortingOrder_)
-      .field("playOnAwake", &ParticleSystem::playOnAwake_)
-      .field("sprites", &ParticleSystem::sprites_)
-      .field("colors", &ParticleSystem::colors_)
-      .method("play", &ParticleSystem::play)
-      .method("stop", &ParticleSystem::stop);
-}
+PLAT_REGISTER(ParticleSystem);
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;

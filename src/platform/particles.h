@@ -21,8 +21,8 @@ namespace plat {
 class ParticleSystem : public Component, public WorldDrawable {
   PLAT_COMPONENT(ParticleSystem)
  public:
-  void play();
-  void stop() { particles_.clear(); }
+  PLAT_HANDLER(play)();
+  PLAT_HANDLER(stop)() { particles_.clear(); }
   bool isPlaying() const { return !particles_.empty(); }
   size_t aliveCount() const { return particles_.size(); }
 
@@ -30,27 +30,30 @@ class ParticleSystem : public Component, public WorldDrawable {
   int drawOrder() const override { return sortingOrder_; }
   void drawWorld(WorldPainter& painter) override;
 
-  int count_ = 20;
-  float speed_ = 3;             // world units per second
-  float speedVariation_ = 0.5f;  // each particle: speed x (1 - variation .. 1)
-  float lifetime_ = 1;          // seconds
-  float lifetimeVariation_ = 0.3f;
-  float size_ = 1;     // scale of the sprites at birth
-  float endSize_ = 0.4f;  // ... and at death
-  float gravity_ = 0;  // world units per second squared, downwards
-  float spread_ = 360;  // degrees around direction
-  float direction_ = 90;  // degrees, 90 is up
-  float spin_ = 180;   // at most this many degrees per second, either way
-  int sortingOrder_ = 50;
-  bool playOnAwake_ = false;
-  std::vector<std::shared_ptr<Sprite>> sprites_;
-  std::vector<Color> colors_;
-
  protected:
   void awake() override;
   void update() override;
 
  private:
+  // Per burst; a burst lives at most a minute, so a scene cannot grow the
+  // particles without end.
+  static constexpr int kMaxParticles = 10000;
+  PLAT_FIELD_IN(int, count_, 0, kMaxParticles) = 20;
+  PLAT_FIELD(float, speed_) = 3;             // world units per second
+  PLAT_FIELD(float, speedVariation_) = 0.5f;  // each particle: speed x (1 - variation .. 1)
+  PLAT_FIELD_IN(float, lifetime_, 0.0f, 60.0f) = 1;          // seconds
+  PLAT_FIELD(float, lifetimeVariation_) = 0.3f;
+  PLAT_FIELD_IN(float, size_, 0.0f, 100.0f) = 1;     // scale of the sprites at birth
+  PLAT_FIELD_IN(float, endSize_, 0.0f, 100.0f) = 0.4f;  // ... and at death
+  PLAT_FIELD(float, gravity_) = 0;  // world units per second squared, downwards
+  PLAT_FIELD(float, spread_) = 360;  // degrees around direction
+  PLAT_FIELD(float, direction_) = 90;  // degrees, 90 is up
+  PLAT_FIELD(float, spin_) = 180;   // at most this many degrees per second, either way
+  PLAT_FIELD(int, sortingOrder_) = 50;
+  PLAT_FIELD(bool, playOnAwake_) = false;
+  PLAT_FIELD(std::vector<std::shared_ptr<Sprite>>, sprites_);
+  PLAT_FIELD(std::vector<Color>, colors_);
+
   struct Particle {
     Vec2 pos, vel;
     float age = 0, life = 1, angle = 0, spinRate = 0;

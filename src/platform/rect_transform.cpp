@@ -4,13 +4,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(RectTransform, b) {
-  b.field("anchorMin", &RectTransform::anchorMin_)
-      .field("anchorMax", &RectTransform::anchorMax_)
-      .field("pivot", &RectTransform::pivot_)
-      .field("sizeDelta", &RectTransform::sizeDelta_)
-      .field("anchoredPosition", &RectTransform::anchoredField_);
-}
+PLAT_REGISTER(RectTransform);
 
 void Codec<AnchoredPositionField>::decode(const Value& v, AnchoredPositionField& out, LoadContext& ctx) {
   Vec2 p;

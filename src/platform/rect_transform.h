@@ -26,7 +26,7 @@ struct Codec<AnchoredPositionField> {
 class RectTransform : public Component {
   PLAT_COMPONENT(RectTransform)
  public:
-  RectTransform() { anchoredField_.owner = this; }
+  RectTransform() { anchoredPosition_.owner = this; }
 
   Vec2 anchorMin() const { return anchorMin_; }
   void setAnchorMin(Vec2 a) { anchorMin_ = a; }
@@ -39,11 +39,14 @@ class RectTransform : public Component {
   Vec2 anchoredPosition() const;
   void setAnchoredPosition(Vec2 p);
 
-  Vec2 anchorMin_{0.5f, 0.5f};
-  Vec2 anchorMax_{0.5f, 0.5f};
-  Vec2 pivot_{0.5f, 0.5f};
-  Vec2 sizeDelta_{100, 100};
-  AnchoredPositionField anchoredField_;
+
+ private:
+  PLAT_FIELD(Vec2, anchorMin_){0.5f, 0.5f};
+  PLAT_FIELD(Vec2, anchorMax_){0.5f, 0.5f};
+  PLAT_FIELD(Vec2, pivot_){0.5f, 0.5f};
+  PLAT_FIELD(Vec2, sizeDelta_){100, 100};
+  // Kept in the object's local position; this only receives the scene's value.
+  PLAT_FIELD(AnchoredPositionField, anchoredPosition_);
 };
 
 }  // namespace plat

@@ -22,6 +22,11 @@ const V* byName(const std::vector<V>& list, std::string_view n) {
 }  // namespace
 
 namespace detail {
+std::string sceneName(const char* member) {
+  std::string n = member;
+  if (n.size() > 1 && n.back() == '_') n.pop_back();
+  return n;
+}
 Object* ArgTraits<Object*>::get(const Arg& a) { return std::get<Ref<Object>>(a).get(); }
 }  // namespace detail
 

@@ -9,8 +9,6 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/screenshot.h"
-#include "platform/sprite_button.h"
-#include "platform/ui_controls.h"
 
 namespace plat {
 
@@ -92,16 +90,12 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
 
 namespace {
 // Presses the object's control; false when it has none.
-bool pressControl(Object& obj, const std::string& where) {
-  if (auto* b = obj.getComponent<Button>()) {
-    if (!b->press()) log::info(where + ": \"" + obj.name() + "\" is not interactable");
-    return true;
-  }
-  if (auto* w = obj.getComponent<SpriteButton>()) {
-    if (!w->press()) log::info(where + ": \"" + obj.name() + "\" cannot be touched");
-    return true;
-  }
-  return false;
+bool pressControl(Engine& engine, Object& obj, const std::string& where) {
+  Component* control = Input::controlOf(obj);
+  if (!control) return false;
+  if (!engine.service<Input>().click(*control))
+    log::info(where + ": \"" + obj.name() + (Input::inWorld(*control) ? "\" cannot be touched" : "\" is not interactable"));
+  return true;
 }
 }  // namespace
 
@@ -122,7 +116,7 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
           log::error(where + ": no active object named \"" + c.text + "\"");
           return 2;
         }
-        if (!pressControl(*obj, where)) {
+        if (!pressControl(engine, *obj, where)) {
           log::error(where + ": \"" + c.text + "\" has no button");
           return 2;
         }

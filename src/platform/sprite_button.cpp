@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/object.h"
+#include "platform/sprite_renderer.h"
 
 namespace plat {
 
-PLAT_REGISTER(BoxCollider2D, b) { b.field("size", &BoxCollider2D::size_).field("offset", &BoxCollider2D::offset_); }
-
-PLAT_REGISTER(SpriteButton, b) {
-  b.field("onClick", &SpriteButton::onClick).field("pressedColor", &SpriteButton::pressedColor_);
-}
+PLAT_REGISTER(BoxCollider2D);
+PLAT_REGISTER(SpriteButton);
 
 bool BoxCollider2D::containsWorldPoint(Vec2 world) const {
   const Vec3 l = object().worldMatrix().inverseAffine().transformPoint({world.x, world.y, 0});
@@ -24,10 +24,27 @@ bool SpriteButton::touchable() const {
   return false;
 }
 
-bool SpriteButton::press() {
-  if (!touchable()) return false;
-  onClick.invoke();
+bool SpriteButton::hitWorld(Vec2 world, int& order) const {
+  bool inside = false;
+  for (const BoxCollider2D* c : object().getComponents<BoxCollider2D>())
+    if (c->enabled() && c->containsWorldPoint(world)) inside = true;
+  if (!inside) return false;
+  const SpriteRenderer* r = object().getComponentInChildren<SpriteRenderer>();
+  order = r ? r->sortingOrder() : 0;
   return true;
+}
+
+bool SpriteButton::press() { return engine().service<Input>().click(*this); }
+
+void SpriteButton::onRelease(bool over) {
+  setHeld(false);
+  if (over && touchable()) onClick.invoke();
+}
+
+void SpriteButton::setHeld(bool on) {
+  held_ = on;
+  const Color tint = on ? pressedColor_ : Color{};
+  for (SpriteRenderer* r : object().getComponents<SpriteRenderer>()) r->setTint(tint);
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
+#include "platform/pressable.h"
 
 namespace plat {
 
@@ -17,29 +18,36 @@ class BoxCollider2D : public Component {
   void setOffset(Vec2 o) { offset_ = o; }
   bool containsWorldPoint(Vec2 world) const;
 
-  Vec2 size_{1, 1};
-  Vec2 offset_{0, 0};
+ private:
+  PLAT_FIELD(Vec2, size_){1, 1};
+  PLAT_FIELD(Vec2, offset_){0, 0};
 };
 
-class SpriteButton : public Component {
+// While held it tints the sprite renderers of its object darker.
+class SpriteButton : public Component, public WorldPressable {
   PLAT_COMPONENT(SpriteButton)
  public:
-  Event onClick;
+  PLAT_FIELD(Event, onClick);
 
   // Whether a touch can reach it: active, enabled, with an enabled collider.
   bool touchable() const;
-  // Fires onClick when touchable; false otherwise.
+  // A press from code: fires onClick when touchable; false otherwise.
   bool press();
   bool held() const { return held_; }
-  void setHeld(bool on) { held_ = on; }
   Color pressedColor() const { return pressedColor_; }
 
-  Color pressedColor_{0.8f, 0.8f, 0.8f, 1};
+  bool takesRay() const override { return touchable(); }
+  bool hitWorld(Vec2 world, int& order) const override;
+  void onPress() override { setHeld(true); }
+  void onRelease(bool over) override;
 
  protected:
-  void onDisable() override { held_ = false; }
+  void onDisable() override { setHeld(false); }
 
  private:
+  void setHeld(bool on);
+
+  PLAT_FIELD(Color, pressedColor_){0.8f, 0.8f, 0.8f, 1};
   bool held_ = false;
 };
 

@@ -23,16 +23,21 @@ class SpriteRenderer : public Component, public WorldDrawable {
   void setPivot(Vec2 p) { pivot_ = p; }
   bool flipX() const { return flipX_; }
   void setFlipX(bool on) { flipX_ = on; }
+  // A colour a control on the same object multiplies in (a held button).
+  void setTint(Color multiplier) { tint_ = multiplier; }
 
   bool visible() const override;
   int drawOrder() const override { return sortingOrder_; }
   void drawWorld(WorldPainter& painter) override;
 
-  std::shared_ptr<Sprite> sprite_;
-  int sortingOrder_ = 0;
-  Color color_;
-  Vec2 pivot_{0.5f, 0.5f};
-  bool flipX_ = false;
+
+ private:
+  PLAT_FIELD(std::shared_ptr<Sprite>, sprite_);
+  PLAT_FIELD(int, sortingOrder_) = 0;
+  PLAT_FIELD(Color, color_);
+  PLAT_FIELD(Vec2, pivot_){0.5f, 0.5f};
+  PLAT_FIELD(bool, flipX_) = false;
+  Color tint_;
 };
 
 }  // namespace plat

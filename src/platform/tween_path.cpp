@@ -5,12 +5,12 @@
 
 namespace plat {
 
-PLAT_REGISTER(TweenPath, b) { b.field("pathName", &TweenPath::pathName).field("nodes", &TweenPath::nodes); }
+PLAT_REGISTER(TweenPath);
 
 std::vector<Vec3> TweenPath::points() const {
   std::vector<Vec3> out;
-  out.reserve(nodes.size());
-  for (const auto& n : nodes) out.push_back(n->position());
+  out.reserve(nodes_.size());
+  for (const auto& n : nodes_) out.push_back(n->position());
   return out;
 }
 

@@ -15,8 +15,8 @@ namespace plat {
 class TweenPath : public Component {
   PLAT_COMPONENT(TweenPath)
  public:
-  std::string pathName;
-  std::vector<Ref<Object>> nodes;
+  const std::string& pathName() const { return pathName_; }
+  bool empty() const { return nodes_.empty(); }
 
   // World positions; a destroyed node is a MissingObjectError.
   std::vector<Vec3> points() const;
@@ -24,6 +24,10 @@ class TweenPath : public Component {
  protected:
   void onEnable() override;
   void onDisable() override;
+
+ private:
+  PLAT_FIELD(std::string, pathName_);
+  PLAT_FIELD(std::vector<Ref<Object>>, nodes_);
 };
 
 }  // namespace plat

@@ -6,15 +6,11 @@
 #include "platform/object.h"
 #include "platform/rect_transform.h"
 #include "platform/scene_walk.h"
-#include "platform/ui_controls.h"
+#include "platform/pressable.h"
 
 namespace plat {
 
-PLAT_REGISTER(Canvas, b) {
-  b.field("sortOrder", &Canvas::sortOrder_)
-      .field("referenceResolution", &Canvas::referenceResolution_)
-      .field("worldCamera", &Canvas::worldCamera_);
-}
+PLAT_REGISTER(Canvas);
 
 namespace {
 // Canvases keep the screen's 9:16 shape; their height is the reference height.
@@ -59,7 +55,7 @@ bool takesPointer(const Object& o) {
   for (const auto& c : o.components()) {
     if (c->destroyed() || !c->enabled()) continue;
     if (auto* g = dynamic_cast<const UiGraphic*>(c.get()); g && g->visibleUi() && g->catchesPointer()) return true;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Slider*>(c.get())) return true;
+    if (dynamic_cast<const Pressable*>(c.get()) && !dynamic_cast<const WorldPressable*>(c.get())) return true;
   }
   return false;
 }

@@ -26,9 +26,11 @@ class Canvas : public Component {
   Vec2 referenceResolution() const { return referenceResolution_; }
   const Ref<Camera>& worldCamera() const { return worldCamera_; }
 
-  int sortOrder_ = 0;
-  Vec2 referenceResolution_{720, 1280};
-  Ref<Camera> worldCamera_;
+
+ private:
+  PLAT_FIELD(int, sortOrder_) = 0;
+  PLAT_FIELD(Vec2, referenceResolution_){720, 1280};
+  PLAT_FIELD(Ref<Camera>, worldCamera_);
 };
 
 // An object's rectangle: local coordinates around its pivot point, and the
@@ -69,15 +71,16 @@ class UiGraphic {
   // Whether a press on it counts (it then also stops presses reaching what lies below).
   virtual bool catchesPointer() const = 0;
   virtual void drawUi(UiPainter& painter, const UiBox& box) = 0;
+  // A colour the control on the same object multiplies in (held, greyed out).
+  virtual void setTint(Color multiplier) = 0;
 };
 
 class Ui : public Service {
  public:
   explicit Ui(Engine& engine) : engine_(engine) {}
 
-  // The control just pressed; nullptr when none is or it has gone.
+  // The control just pressed (Input chooses it); nullptr when none is or it has gone.
   Object* selectedObject() const { return selected_.tryGet(); }
-  void setSelectedObject(Object* obj) { selected_ = obj; }
 
   // Draws every canvas (forCamera null) or the canvases given that camera.
   void draw(Renderer& target, PixelRect area, const Camera* forCamera);
@@ -107,6 +110,7 @@ class Ui : public Service {
   // Objects of the chosen canvases in drawing order.
   std::vector<Entry> layout(const Camera* forCamera, bool allCanvases) const;
 
+  friend class Input;
   Engine& engine_;
   Ref<Object> selected_;
 };

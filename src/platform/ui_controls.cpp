@@ -4,37 +4,62 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/object.h"
 #include "platform/rect_transform.h"
 #include "platform/ui.h"
 
 namespace plat {
 
-PLAT_REGISTER(Button, b) {
-  b.field("onClick", &Button::onClick)
-      .field("interactable", &Button::interactable_)
-      .field("pressedColor", &Button::pressedColor_)
-      .field("disabledColor", &Button::disabledColor_)
-      .method("press", &Button::pressFromScene);
+PLAT_REGISTER(Button, b) { b.method("press", &Button::pressFromScene); }
+PLAT_REGISTER(Toggle);
+PLAT_REGISTER(Slider);
+
+void UiControl::setInteractable(bool on) {
+  interactable_ = on;
+  showTint();
 }
 
-PLAT_REGISTER(Slider, b) {
-  b.field("onValueChanged", &Slider::onValueChanged)
-      .field("minValue", &Slider::minValue_)
-      .field("maxValue", &Slider::maxValue_)
-      .field("wholeNumbers", &Slider::wholeNumbers_)
-      .field("value", &Slider::value_)
-      .field("interactable", &Slider::interactable_)
-      .field("fillRect", &Slider::fillRect_)
-      .field("handleRect", &Slider::handleRect_)
-      .method("setValue", &Slider::setValue);
+void UiControl::setHeld(bool on) {
+  held_ = on;
+  showTint();
 }
 
-bool Button::press() {
-  if (!isActiveAndEnabled() || !interactable_) return false;
-  engine().service<Ui>().setSelectedObject(&object());
-  onClick.invoke();
-  return true;
+void UiControl::onRelease(bool over) {
+  setHeld(false);
+  if (over && takesRay()) clicked();
+}
+
+void UiControl::onDisable() {
+  held_ = false;
+  // Graphics of a disabled control show their own colour.
+  for (const auto& c : object().components())
+    if (auto* g = dynamic_cast<UiGraphic*>(c.get())) g->setTint(Color{});
+}
+
+void UiControl::showTint() {
+  if (!isActiveAndEnabled()) return;
+  const Color tint = !interactable_ ? disabledColor_ : held_ ? pressedColor_ : Color{};
+  for (const auto& c : object().components())
+    if (auto* g = dynamic_cast<UiGraphic*>(c.get())) g->setTint(tint);
+}
+
+bool Button::press() { return engine().service<Input>().click(*this); }
+
+void Toggle::setIsOnWithoutNotify(bool on) {
+  isOn_ = on;
+  showState();
+}
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  setIsOnWithoutNotify(on);
+  onValueChanged.invoke(isOn_);
+}
+
+void Toggle::showState() {
+  if (Object* o = onGraphic_.tryGet()) o->setActive(isOn_);
+  if (Object* o = offGraphic_.tryGet()) o->setActive(!isOn_);
 }
 
 float Slider::fit(float v) const {
@@ -72,6 +97,12 @@ void Slider::setWholeNumbers(bool on) {
 void Slider::dragTo(float fraction) {
   if (!interactable_ || !isActiveAndEnabled()) return;
   setValue(minValue_ + std::clamp(fraction, 0.0f, 1.0f) * (maxValue_ - minValue_));
+}
+
+void Slider::onDrag(Vec2 point) {
+  const auto at = engine().service<Ui>().locate(object(), point);
+  if (!at || at->box.size().x <= 0) return;
+  dragTo((at->local.x - at->box.min.x) / at->box.size().x);
 }
 
 void Slider::awake() { setValueWithoutNotify(value_); }

@@ -1,50 +1,95 @@
 #pragma once
-// UI controls: buttons and sliders. A button shows a darker tint on the
-// graphics of its object while held; a press fires onClick and makes it the
-// selected control.
+// UI controls: buttons, on/off toggles and sliders. Each is pressed through
+// the Pressable interface and keeps its own look: a held button or toggle
+// tints the graphics of its object darker, a greyed-out one paler.
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/handle.h"
+#include "platform/pressable.h"
 
 namespace plat {
 
-class Button : public Component {
-  PLAT_COMPONENT(Button)
+// What buttons and toggles share: whether they can be pressed and how they
+// look held or greyed out.
+class UiControl : public Component, public Pressable {
+  PLAT_FIELDS(UiControl)
  public:
-  Event onClick;
-
   bool interactable() const { return interactable_; }
-  void setInteractable(bool on) { interactable_ = on; }
-  // Fires onClick when active, enabled and interactable; false otherwise.
-  bool press();
-  void pressFromScene() { press(); }
+  void setInteractable(bool on);
   bool held() const { return held_; }
-  void setHeld(bool on) { held_ = on; }
   Color pressedColor() const { return pressedColor_; }
   Color disabledColor() const { return disabledColor_; }
 
-  bool interactable_ = true;
-  Color pressedColor_{0.78f, 0.78f, 0.78f, 1};
-  Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
+  bool takesRay() const override { return isActiveAndEnabled() && interactable_; }
+  void onPress() override { setHeld(true); }
+  void onRelease(bool over) override;
 
  protected:
-  void onDisable() override { held_ = false; }
+  void onEnable() override { showTint(); }
+  void onDisable() override;
+  // A press released over the control, while it still takes presses.
+  virtual void clicked() = 0;
 
  private:
+  void setHeld(bool on);
+  // Tints the UI graphics of the object for the current state.
+  void showTint();
+
+  PLAT_FIELD(bool, interactable_) = true;
+  PLAT_FIELD(Color, pressedColor_){0.78f, 0.78f, 0.78f, 1};
+  PLAT_FIELD(Color, disabledColor_){0.78f, 0.78f, 0.78f, 0.5f};
   bool held_ = false;
+};
+
+// Fires onClick and becomes the selected control when pressed.
+class Button : public UiControl {
+  PLAT_COMPONENT(Button, UiControl)
+ public:
+  // A press from code: what a tap on it does. False when it takes no presses.
+  bool press();
+  void pressFromScene() { press(); }
+
+  PLAT_FIELD(Event, onClick);
+
+ protected:
+  void clicked() override { onClick.invoke(); }
+};
+
+// An on/off switch: a press flips isOn and calls onValueChanged with the new
+// state (true or false). onGraphic is shown while on, offGraphic while off.
+class Toggle : public UiControl {
+  PLAT_COMPONENT(Toggle, UiControl)
+ public:
+  bool isOn() const { return isOn_; }
+  // Notifies onValueChanged when the state changes.
+  void setIsOn(bool on);
+  void setIsOnWithoutNotify(bool on);
+
+  PLAT_FIELD(Event, onValueChanged);
+
+ protected:
+  void awake() override { showState(); }
+  void clicked() override { setIsOn(!isOn_); }
+
+ private:
+  void showState();
+
+  PLAT_FIELD(bool, isOn_) = false;
+  PLAT_FIELD(Ref<Object>, onGraphic_);
+  PLAT_FIELD(Ref<Object>, offGraphic_);
 };
 
 // A horizontal slider: a press or drag on its rectangle sets the value from
 // the pointer's x. fillRect and handleRect, when set, follow the value.
-class Slider : public Component {
+class Slider : public Component, public Pressable {
   PLAT_COMPONENT(Slider)
  public:
   // Receives the new value as a float.
-  Event onValueChanged;
+  PLAT_FIELD(Event, onValueChanged);
 
   float value() const { return value_; }
   // Clamped to min..max (and rounded for whole numbers); notifies on change.
-  void setValue(float v);
+  PLAT_HANDLER(setValue)(float v);
   void setValueWithoutNotify(float v);
   float minValue() const { return minValue_; }
   float maxValue() const { return maxValue_; }
@@ -57,13 +102,10 @@ class Slider : public Component {
   void dragTo(float fraction);
   float normalizedValue() const;
 
-  float minValue_ = 0;
-  float maxValue_ = 1;
-  bool wholeNumbers_ = false;
-  float value_ = 0;
-  bool interactable_ = true;
-  Ref<Object> fillRect_;
-  Ref<Object> handleRect_;
+  bool takesRay() const override { return isActiveAndEnabled() && interactable_; }
+  void onPress() override {}
+  void onDrag(Vec2 point) override;
+  void onRelease(bool) override {}
 
  protected:
   void awake() override;
@@ -71,6 +113,14 @@ class Slider : public Component {
  private:
   float fit(float v) const;
   void place();
+
+  PLAT_FIELD(float, minValue_) = 0;
+  PLAT_FIELD(float, maxValue_) = 1;
+  PLAT_FIELD(bool, wholeNumbers_) = false;
+  PLAT_FIELD(float, value_) = 0;
+  PLAT_FIELD(bool, interactable_) = true;
+  PLAT_FIELD(Ref<Object>, fillRect_);
+  PLAT_FIELD(Ref<Object>, handleRect_);
 };
 
 }  // namespace plat

@@ -5,44 +5,16 @@
 
 #include "platform/log.h"
 #include "platform/object.h"
-#include "platform/ui_controls.h"
 
 namespace plat {
 
 namespace {
-template <class T>
-void graphicFields(TypeBuilder<T>& b) {
-  b.field("color", static_cast<Color T::*>(&T::color_)).field("raycastTarget", static_cast<bool T::*>(&T::raycastTarget_));
-}
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
 
-PLAT_REGISTER(Image, b) {
-  graphicFields(b);
-  b.field("sprite", &Image::sprite_)
-      .field("overrideSprite", &Image::overrideSprite_)
-      .field("type", &Image::type_)
-      .field("fillMethod", &Image::fillMethod_)
-      .field("fillOrigin", &Image::fillOrigin_)
-      .field("fillClockwise", &Image::fillClockwise_)
-      .field("fillAmount", &Image::fillAmount_)
-      .field("preserveAspect", &Image::preserveAspect_);
-}
-
-PLAT_REGISTER(RawImage, b) { graphicFields(b); }
-
-PLAT_REGISTER(Text, b) {
-  graphicFields(b);
-  b.field("text", &Text::text_).field("fontSize", &Text::fontSize_, 0, 500).field("alignment", &Text::alignment_);
-}
-
-Color UiGraphicBase::tinted() const {
-  const auto* button = object().getComponent<Button>();
-  if (!button || !button->enabled()) return color_;
-  if (!button->interactable()) return multiply(color_, button->disabledColor());
-  if (button->held()) return multiply(color_, button->pressedColor());
-  return color_;
-}
+PLAT_REGISTER(Image);
+PLAT_REGISTER(RawImage);
+PLAT_REGISTER(Text);
 
 float Image::fillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
 void Image::setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }

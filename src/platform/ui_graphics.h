@@ -25,6 +25,7 @@ struct EnumNames<FillMethod> {
 
 // Shared by every UI graphic: colour and whether it takes presses.
 class UiGraphicBase : public Component, public UiGraphic {
+  PLAT_FIELDS(UiGraphicBase)
  public:
   Color color() const { return color_; }
   void setColor(Color c) { color_ = c; }
@@ -32,17 +33,20 @@ class UiGraphicBase : public Component, public UiGraphic {
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
   bool visibleUi() const override { return isActiveAndEnabled(); }
   bool catchesPointer() const override { return raycastTarget_; }
-
-  Color color_;
-  bool raycastTarget_ = true;
+  void setTint(Color multiplier) override { tint_ = multiplier; }
 
  protected:
-  // The colour with the look of a button on the same object (held, or not interactable).
-  Color tinted() const;
+  // The colour with the look of the control on the same object.
+  Color tinted() const { return multiply(color_, tint_); }
+
+ private:
+  PLAT_FIELD(Color, color_);
+  PLAT_FIELD(bool, raycastTarget_) = true;
+  Color tint_;
 };
 
 class Image : public UiGraphicBase {
-  PLAT_COMPONENT(Image)
+  PLAT_COMPONENT(Image, UiGraphicBase)
  public:
   const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
   void setSprite(std::shared_ptr<Sprite> s) { sprite_ = std::move(s); }
@@ -66,21 +70,22 @@ class Image : public UiGraphicBase {
 
   void drawUi(UiPainter& painter, const UiBox& box) override;
 
-  std::shared_ptr<Sprite> sprite_;
-  std::shared_ptr<Sprite> overrideSprite_;
-  ImageType type_ = ImageType::Simple;
-  FillMethod fillMethod_ = FillMethod::Horizontal;
-  int fillOrigin_ = 0;
-  bool fillClockwise_ = true;
-  float fillAmount_ = 1;
-  bool preserveAspect_ = false;
 
  private:
+  PLAT_FIELD(std::shared_ptr<Sprite>, sprite_);
+  PLAT_FIELD(std::shared_ptr<Sprite>, overrideSprite_);
+  PLAT_FIELD(ImageType, type_) = ImageType::Simple;
+  PLAT_FIELD(FillMethod, fillMethod_) = FillMethod::Horizontal;
+  PLAT_FIELD(int, fillOrigin_) = 0;
+  PLAT_FIELD(bool, fillClockwise_) = true;
+  PLAT_FIELD(float, fillAmount_) = 1;
+  PLAT_FIELD(bool, preserveAspect_) = false;
+
   void drawRadial(UiPainter& painter, const UiBox& box, Sprite* s, Vec2 lo, Vec2 hi, Color c);
 };
 
 class RawImage : public UiGraphicBase {
-  PLAT_COMPONENT(RawImage)
+  PLAT_COMPONENT(RawImage, UiGraphicBase)
  public:
   void setPicture(const Picture& picture);
   // The picture's sprite, nullptr before the first setPicture.
@@ -102,7 +107,7 @@ struct EnumNames<TextAnchor> {
 
 // A label in the Quicksand font, wrapped to its rectangle's width.
 class Text : public UiGraphicBase {
-  PLAT_COMPONENT(Text)
+  PLAT_COMPONENT(Text, UiGraphicBase)
  public:
   const std::string& text() const { return text_; }
   void setText(std::string t) { text_ = std::move(t); }
@@ -113,11 +118,12 @@ class Text : public UiGraphicBase {
 
   void drawUi(UiPainter& painter, const UiBox& box) override;
 
-  std::string text_;
-  int fontSize_ = 36;
-  TextAnchor alignment_ = TextAnchor::MiddleCenter;
 
  private:
+  PLAT_FIELD(std::string, text_);
+  PLAT_FIELD_IN(int, fontSize_, 0, 500) = 36;
+  PLAT_FIELD(TextAnchor, alignment_) = TextAnchor::MiddleCenter;
+
   // What rendered_ was made from.
   struct Key {
     std::string text;
