@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct StoredChoice {
   const char* line;
   int expected;
 };
+
+void PrintTo(const StoredChoice& c, std::ostream* os) { *os << c.line; }
 
 int storedNumber(const AdsManager& m, const std::string& line) {
   const std::string field = line.substr(0, line.find(' '));
@@ -240,6 +243,8 @@ struct SliderCase {
   bool canContinue;
   int age;
 };
+
+void PrintTo(const SliderCase& c, std::ostream* os) { *os << "slider at " << c.value; }
 
 class ConsentSlider : public AdsManagerTest, public ::testing::WithParamInterface<SliderCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct PrivacyRow {
   const char* settings;
   std::string expected;
 };
+
+void PrintTo(const PrivacyRow& r, std::ostream* os) { *os << r.settings; }
 
 class PrivacyAddress : public AdsTest, public ::testing::WithParamInterface<PrivacyRow> {};
 

@@ -43,6 +43,13 @@ ROZO_RENDERER = {"wings": "Wings", "hair": "Hair", "eyes": "Eyes", "dress": "Dre
 RURAV_RENDERER = {"eyes": "Eyes", "hat": "Hat", "neckwear": "Neckwear", "glasses": "Glasses"}
 # What each of Rozo's categories hides when one of its items lands.
 ROZO_HIDES = {"dress": ["Top", "Bottom"], "top": ["Dress", "DressLower"], "bottom": ["Dress", "DressLower"]}
+# Items that wait behind a lock until the player watches a rewarded advertisement;
+# each unlock is kept for good in the stored settings under its key.
+LOCKED = {"rozo": {"hair": [4], "dress": [4], "headwear": [3]}, "rurav": {"hat": [4], "glasses": [3]}}
+
+
+def unlock_key(character, cat, index):
+    return f"unlock_{character}_{cat}_{index}"
 
 
 def res(path):
@@ -198,7 +205,22 @@ def item_grid(s, parent, cat, count, character, controller):
         rect(s, x + 12, y + 12, size - 24, size - 24, (x, y, size, size))
         s.comp("Image", sprite=res(f"art/thumbs/{character}/{cat}/{i}.svg"), preserveAspect="true",
                raycastTarget="false")
+        if i in LOCKED.get(character, {}).get(cat, []):
+            lock(s, slot, (x, y, size, size), unlock_key(character, cat, i))
     return grid
+
+
+def lock(s, slot, box, key):
+    """A veil over the whole slot, so a press reaches the lock and not the item, with the badge."""
+    x, y, size, _ = box
+    veil = s.node("Lock", slot)
+    rect(s, x, y, size, size, box)
+    s.comp("Image", sprite=res("art/ui/item_slot.svg"), color='"#ffffffa0"')
+    s.comp("Button")
+    s.comp("RewardedButton", prefName=f'"{key}"')
+    s.node("Badge", veil)
+    rect(s, x + size - 70, y + size - 70, 72, 72, box)
+    s.comp("Image", sprite=res("art/ui/lock_badge.svg"), raycastTarget="false")
 
 
 def character_layers(character, table, shown):
