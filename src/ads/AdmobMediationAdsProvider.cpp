@@ -1,6 +1,6 @@
 #include "ads/AdmobMediationAdsProvider.h"
 
-PLAT_REGISTER(AdmobMediationAdsProvider, b) {}
+PLAT_REGISTER(AdmobMediationAdsProvider);
 
 void AdmobMediationAdsProvider::Initialize() { throw NotImplementedError(); }
 bool AdmobMediationAdsProvider::ShowBannerAd(StringCallback, StringCallback, StringCallback) {

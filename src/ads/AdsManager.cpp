@@ -8,28 +8,7 @@
 
 plat::Ref<AdsManager> AdsManager::Instance;
 
-PLAT_REGISTER(AdsManager, b) {
-  b.field("yodoAdGooglePlayPrivacyPolicyAccount", &AdsManager::yodoAdGooglePlayPrivacyPolicyAccount)
-      .field("yodoAdAppStorePrivacyPolicyAccount", &AdsManager::yodoAdAppStorePrivacyPolicyAccount)
-      .field("customYodoAdPrivacyPolicy", &AdsManager::customYodoAdPrivacyPolicy)
-      .field("enableYodoAppOpenAD", &AdsManager::enableYodoAppOpenAD)
-      .field("accountName", &AdsManager::accountName)
-      .field("gameBanner", &AdsManager::gameBanner)
-      .field("bannerPlacement", &AdsManager::bannerPlacement)
-      .field("splashSceneSwitch", &AdsManager::splashSceneSwitch)
-      .field("splashSceneSwitchTime", &AdsManager::splashSceneSwitchTime)
-      .field("userConsent", &AdsManager::userConsent)
-      .field("isSceneSwitchedForAppOpen", &AdsManager::isSceneSwitchedForAppOpen)
-      .field("consentDialogue", &AdsManager::consentDialogue)
-      .field("privacyPolicyLink", &AdsManager::privacyPolicyLink)
-      .field("termOfUseLink", &AdsManager::termOfUseLink);
-  b.method("ShowBannerAtTop", &AdsManager::ShowBannerAtTop)
-      .method("ShowBannerAtBottom", &AdsManager::ShowBannerAtBottom)
-      .method("DestroyBanner", &AdsManager::DestroyBanner)
-      .method("HideBanner", &AdsManager::HideBanner)
-      .method("ShowHideBanner", &AdsManager::ShowHideBanner)
-      .method("LoadMainScene", &AdsManager::LoadMainScene);
-}
+PLAT_REGISTER(AdsManager);
 
 void AdsManager::awake() {
   if (Instance) {

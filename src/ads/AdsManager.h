@@ -25,21 +25,22 @@ class AdsManager : public plat::Component {
   // The live manager; the first one created wins for the whole process.
   static plat::Ref<AdsManager> Instance;
 
-  YodoAdsGooglePlayPrivacyPolicyAccount yodoAdGooglePlayPrivacyPolicyAccount =
+  PLAT_FIELD(YodoAdsGooglePlayPrivacyPolicyAccount, yodoAdGooglePlayPrivacyPolicyAccount) =
       YodoAdsGooglePlayPrivacyPolicyAccount::Varnel;
-  YodoAdsAppStorePrivacyPolicyAccount yodoAdAppStorePrivacyPolicyAccount = YodoAdsAppStorePrivacyPolicyAccount::Account1;
-  std::string customYodoAdPrivacyPolicy;
-  bool enableYodoAppOpenAD = true;
-  Account accountName = Account::None;
-  GameBanner gameBanner = GameBanner::AutoInitialize;
-  BannerPlacement bannerPlacement = BannerPlacement::Bottom;
-  SplashSceneSwitcher splashSceneSwitch = SplashSceneSwitcher::Disable;
-  int splashSceneSwitchTime = 6;  // seconds, 5 to 9
-  UserConsent userConsent = UserConsent::None;
-  bool isSceneSwitchedForAppOpen = false;
-  std::string consentDialogue;  // name of the dialog's template in the scene
-  std::string privacyPolicyLink;
-  std::string termOfUseLink;
+  PLAT_FIELD(YodoAdsAppStorePrivacyPolicyAccount, yodoAdAppStorePrivacyPolicyAccount) =
+      YodoAdsAppStorePrivacyPolicyAccount::Account1;
+  PLAT_FIELD(std::string, customYodoAdPrivacyPolicy);
+  PLAT_FIELD(bool, enableYodoAppOpenAD) = true;
+  PLAT_FIELD(Account, accountName) = Account::None;
+  PLAT_FIELD(GameBanner, gameBanner) = GameBanner::AutoInitialize;
+  PLAT_FIELD(BannerPlacement, bannerPlacement) = BannerPlacement::Bottom;
+  PLAT_FIELD(SplashSceneSwitcher, splashSceneSwitch) = SplashSceneSwitcher::Disable;
+  PLAT_FIELD(int, splashSceneSwitchTime) = 6;  // seconds, 5 to 9
+  PLAT_FIELD(UserConsent, userConsent) = UserConsent::None;
+  PLAT_FIELD(bool, isSceneSwitchedForAppOpen) = false;
+  PLAT_FIELD(std::string, consentDialogue);  // name of the dialog's template in the scene
+  PLAT_FIELD(std::string, privacyPolicyLink);
+  PLAT_FIELD(std::string, termOfUseLink);
 
   void OnConsentUser(bool consentStatus, int userAge);
   int GetUserCurrentAge() const { return _userAge; }
@@ -50,12 +51,12 @@ class AdsManager : public plat::Component {
                     const std::string& ironSourcePlacementID = {});
   bool CheckInterstitialIsAvailable();
   bool CheckRewardIsAvailable();
-  void DestroyBanner();
-  void HideBanner();
-  void ShowHideBanner();
-  void ShowBannerAtTop();
-  void ShowBannerAtBottom();
-  void LoadMainScene();
+  PLAT_HANDLER(DestroyBanner)();
+  PLAT_HANDLER(HideBanner)();
+  PLAT_HANDLER(ShowHideBanner)();
+  PLAT_HANDLER(ShowBannerAtTop)();
+  PLAT_HANDLER(ShowBannerAtBottom)();
+  PLAT_HANDLER(LoadMainScene)();
 
   // The attached provider, or nullptr before advertising has started.
   IAdsProvider* adsProvider() const { return _adsProvider.tryGet(); }

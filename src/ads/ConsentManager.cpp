@@ -9,15 +9,7 @@
 #include "platform/engine.h"
 #include "platform/object.h"
 
-PLAT_REGISTER(ConsentManager, b) {
-  b.field("ageCounter", &ConsentManager::ageCounter)
-      .field("continueButton", &ConsentManager::continueButton)
-      .field("consentDialogue", &ConsentManager::consentDialogue);
-  b.method("OnSliderValueChange", &ConsentManager::OnSliderValueChange)
-      .method("OnConsentButtonPressed", &ConsentManager::OnConsentButtonPressed)
-      .method("OnPrivacyPolicyButtonClicked", &ConsentManager::OnPrivacyPolicyButtonClicked)
-      .method("OnTermsOfUserButtonClicked", &ConsentManager::OnTermsOfUserButtonClicked);
-}
+PLAT_REGISTER(ConsentManager);
 
 namespace {
 // Shortest form that reads back as the same value: 7 for 7.0, 7.9 for 7.9.

@@ -9,14 +9,14 @@
 class ConsentManager : public plat::Component {
   PLAT_COMPONENT(ConsentManager)
  public:
-  plat::Ref<plat::Text> ageCounter;
-  plat::Ref<plat::Button> continueButton;
-  plat::Ref<plat::Object> consentDialogue;
+  PLAT_FIELD(plat::Ref<plat::Text>, ageCounter);
+  PLAT_FIELD(plat::Ref<plat::Button>, continueButton);
+  PLAT_FIELD(plat::Ref<plat::Object>, consentDialogue);
 
-  void OnSliderValueChange(float value);
-  void OnConsentButtonPressed();
-  void OnPrivacyPolicyButtonClicked();
-  void OnTermsOfUserButtonClicked();
+  PLAT_HANDLER(OnSliderValueChange)(float value);
+  PLAT_HANDLER(OnConsentButtonPressed)();
+  PLAT_HANDLER(OnPrivacyPolicyButtonClicked)();
+  PLAT_HANDLER(OnTermsOfUserButtonClicked)();
 
   int userAge() const { return _userAge; }
 

@@ -5,10 +5,7 @@
 #include "platform/object.h"
 #include "platform/stored_settings.h"
 
-PLAT_REGISTER(RewardedButton, b) {
-  b.field("isItemUnlocked", &RewardedButton::isItemUnlocked).field("prefName", &RewardedButton::prefName);
-  b.method("ShowRewardAd", &RewardedButton::ShowRewardAd).method("UnlockItem", &RewardedButton::UnlockItem);
-}
+PLAT_REGISTER(RewardedButton);
 
 void RewardedButton::onEnable() {
   if (isItemUnlocked) {

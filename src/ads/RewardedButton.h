@@ -10,11 +10,11 @@
 class RewardedButton : public plat::Component {
   PLAT_COMPONENT(RewardedButton)
  public:
-  bool isItemUnlocked = false;
-  std::string prefName;
+  PLAT_FIELD(bool, isItemUnlocked) = false;
+  PLAT_FIELD(std::string, prefName);
 
-  void ShowRewardAd();
-  void UnlockItem(const std::string& status);
+  PLAT_HANDLER(ShowRewardAd)();
+  PLAT_HANDLER(UnlockItem)(const std::string& status);
 
  protected:
   void onEnable() override;

@@ -8,7 +8,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 
-PLAT_REGISTER(YodoAdsProvider, b) { b.method("OnAdUnitClose", &YodoAdsProvider::OnAdUnitClose); }
+PLAT_REGISTER(YodoAdsProvider);
 
 namespace {
 

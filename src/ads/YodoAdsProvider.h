@@ -33,7 +33,7 @@ class YodoAdsProvider : public IAdsProvider {
 
   void SetYodoADsAccountData();
   void LoadRewardedInterstitialAD();
-  void OnAdUnitClose();
+  PLAT_HANDLER(OnAdUnitClose)();
 
   // Read by tests and the overlay check.
   bool isInitialized() const { return _isInitialized; }
