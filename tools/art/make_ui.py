@@ -674,6 +674,26 @@ def make_panels():
     svg.save("ui/consent_panel.svg")
 
 
+def make_exit_panel():
+    """The question before leaving: a short panel whose header carries a little door."""
+    svg = Svg(560, 460)
+    header_panel(svg, 560, 460, CORAL, body=mix(CREAM, PEACH, 0.25), head_h=110, r=44, left_heart=False)
+    door = [rect(-20, -26, 40, 52, 8, outlined(svg.lin([(0, lighter(CARAMEL, 0.4)), (1, CARAMEL)]), 4)),
+            rect(-12, -18, 24, 16, 5, plain(WHITE, 0.35)), circle(10, 4, 4, plain(OUTLINE))]
+    svg.add(group(door, transform="translate(56 58)"))
+    svg.save("ui/exit_panel.svg")
+
+
+def make_setting_row():
+    """Backing of one settings row: a soft stitched strip for an icon, a name and a switch."""
+    svg = Svg(520, 112)
+    svg.add(rect(4, 10, 512, 96, 48, plain(OUTLINE, 0.14)))
+    svg.add(rect(4, 4, 512, 96, 48, outlined(svg.lin([(0, WHITE), (1, mix(CREAM, PINK, 0.35))]))))
+    svg.add(stitches(16, 14, 488, 76, 38, ROSE, 0.45))
+    svg.add(path("M 60,16 L 460,16", line_paint(WHITE, 6, 0.6)))
+    svg.save("ui/setting_row.svg")
+
+
 def make_ribbon():
     svg = Svg(640, 220)
     main = svg.lin([(0, lighter(ROSE, 0.35)), (0.6, ROSE), (1, darker(ROSE, 0.08))])
@@ -1124,6 +1144,8 @@ def main():
     make_strip()
     make_grid_panel()
     make_panels()
+    make_exit_panel()
+    make_setting_row()
     make_ribbon()
     make_dialog_bg()
     make_bars()
