@@ -7,16 +7,50 @@
 #include <string>
 #include <vector>
 
+#include "ads/IAdsProvider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "test_support.h"
 
+// Counts the interstitials asked of it; shows nothing.
+class CountingAdsProvider : public IAdsProvider {
+  PLAT_COMPONENT(CountingAdsProvider)
+ public:
+  int interstitials = 0;
+  void Initialize() override {}
+  bool ShowBannerAd(StringCallback, StringCallback, StringCallback) override { return false; }
+  bool ShowInterstitialAd(StringCallback, StringCallback, StringCallback) override {
+    ++interstitials;
+    return false;
+  }
+  bool ShowRewardedAd(StringCallback, StringCallback, StringCallback) override { return false; }
+  void LoadBannerAD() override {}
+  void LoadInterstitialAD() override {}
+  void LoadRewardedAD() override {}
+  void LoadAppOpenAD() override {}
+  bool CheckRewardIsAvailable() override { return false; }
+  bool CheckInterstitialIsAvailable() override { return false; }
+  bool CheckBannerIsAvailable() override { return false; }
+  void HideBanner() override {}
+  void ShowHideBanner() override {}
+  void DestroyBanner() override {}
+};
+
 namespace testing_support {
+
+// An ads manager that starts advertising at once with a provider counting
+// what reaches it (see CountingAdsProvider).
+inline const char* kCountingAdsManager = R"(
+[node name="AdsManager"]
+[component type="CountingAdsProvider"]
+[component type="AdsManager"]
+accountName = "GooglePlay"
+)";
 
 // A filled bar, its label and the loading component; `extra` goes into the
 // component (e.g. a LoadingTime stored in the scene).
 inline std::string loadingSceneText(const std::string& extra = "") {
-  return R"(
+  return std::string(kCountingAdsManager) + R"(
 [node name="Canvas"]
 [component type="Canvas"]
 [node name="Bar" parent="Canvas"]

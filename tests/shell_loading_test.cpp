@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsManager.h"
 #include "platform/log.h"
 #include "platform/ui_graphics.h"
 #include "shell/LoadingScene.h"
@@ -22,6 +23,7 @@ struct Seen {
   float fill;  // at the end of the frame
   std::string label;
   size_t requests;  // request lines so far
+  int asked;        // interstitials that reached the provider so far
   size_t switches;  // switch lines so far
   std::string scene;  // active after the frame
 };
@@ -54,12 +56,13 @@ class LoadingScreen : public testing_support::ShellFlowTest {
       } else {
         engine->frame(dt);
       }
-      seen.push_back({engine->time(), fill, text, cap.count(kRequestLine), cap.count(kSwitchLine),
+      seen.push_back({engine->time(), fill, text, cap.count(kRequestLine), asked(), cap.count(kSwitchLine),
                       engine->activeSceneName()});
       if (!loadingBefore || engine->activeSceneName() != "LoadingScene") break;
     }
     return seen;
   }
+  int asked() const { return AdsManager::Instance->object().require<CountingAdsProvider>().interstitials; }
   static const Seen& last(const std::vector<Seen>& s) {
     static const Seen none{};
     return s.empty() ? none : s.back();
@@ -92,11 +95,13 @@ TEST_P(LoadingPace, OneRequestAndOneSwitchPerVisitWithWholeNumbersEndingAt100) {
     if (seen[i].switches > 0 && switchFrame == seen.size()) switchFrame = i;
   }
   EXPECT_EQ(seen.back().requests, 1u);
+  EXPECT_EQ(seen.back().asked, 1);
   EXPECT_EQ(seen.back().switches, 1u);
   // The request comes in the first frame whose bar reaches 80 %.
   ASSERT_LT(firstRequest, seen.size());
   EXPECT_GE(seen[firstRequest].fill * 100, 80.0f);
   if (firstRequest > 0) EXPECT_LT(seen[firstRequest - 1].fill * 100, 80.0f);
+  EXPECT_EQ(seen[firstRequest].asked, 1) << "the line and the request go together";
   // The switch comes one frame after the bar shows full, in the frame that starts full.
   ASSERT_LT(firstFull, seen.size());
   EXPECT_EQ(switchFrame, firstFull + 1);
@@ -172,6 +177,7 @@ TEST_F(LoadingScreen, EveryVisitStartsAfreshWithItsOwnRequest) {
     EXPECT_FLOAT_EQ(bar().fillAmount(), 0.5f) << "a fresh bar from the scene";
     const std::vector<Seen> seen = play(steps(0.2, 40));
     EXPECT_EQ(seen.back().requests, static_cast<size_t>(visit));
+    EXPECT_EQ(seen.back().asked, visit) << "one manager for the whole process, one request a visit";
     EXPECT_EQ(seen.back().switches, static_cast<size_t>(visit));
     EXPECT_EQ(seen.back().scene, visit % 2 ? "1.0.Main Menue" : "2.0.Gameplay");
   }
@@ -185,6 +191,7 @@ TEST_F(LoadingScreen, AFailedSwitchIsNotRetriedAndTheScreenStaysFull) {
   EXPECT_EQ(engine->activeSceneName(), "LoadingScene");
   EXPECT_EQ(cap.count(kSwitchLine), 1u);
   EXPECT_EQ(cap.count(kRequestLine), 1u);
+  EXPECT_EQ(asked(), 1);
   EXPECT_EQ(label().text(), "100");
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ads/AdsManager.h"
 #include "shell/SplashQuelby.h"
 #include "shell_fixture.h"
 
@@ -32,6 +33,27 @@ TEST_F(SplashTest, ThePendingSwitchGoesWithASplashLeftEarlier) {
   engine->loadScene("2.0.Gameplay");
   runSeconds(*engine, 6);
   EXPECT_EQ(loadedScenes(), (std::vector<std::string>{"Splash", "2.0.Gameplay"}));
+}
+
+// Both ways out of the splash: the component's at 3 s and the ads manager's
+// at its default 6 s. They do not know of each other, so the menu opens twice.
+TEST_F(SplashTest, WithTheAdsManagersSwitchTooTheMenuOpensAtThreeAndAgainAtSix) {
+  dir.write("scenes/Splash.scene", std::string(R"(
+[node name="AdsManager"]
+[component type="CountingAdsProvider"]
+[component type="AdsManager"]
+accountName = "GooglePlay"
+splashSceneSwitch = "Enable"
+[node name="Splash"]
+[component type="SplashQuelby"]
+)"));
+  launch();
+  const double launched = engine->time();
+  runSeconds(*engine, 8, 0.125);
+  ASSERT_EQ(loadedScenes(), (std::vector<std::string>{"Splash", "1.0.Main Menue", "1.0.Main Menue"}));
+  EXPECT_NEAR(loads[1].time - launched, 3.125, 1e-6) << "three seconds after the first frame";
+  EXPECT_NEAR(loads[2].time - launched, 6.0, 1e-6) << "six seconds after advertising started at load";
+  EXPECT_TRUE(AdsManager::Instance->isSceneSwitchedForAppOpen);
 }
 
 TEST_F(SplashTest, LoadMainAloneOpensBuildIndexOne) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 
@@ -36,6 +37,7 @@ void LoadingScene::update() {
     if (LoadingBar->fillAmount() * 100 >= 80 && !interstitialLoaded) {
       plat::log::info(".....................Google Interstitial Showed.....................");
       interstitialLoaded = true;
+      AdsManager::Instance->ShowInterstitial();
     }
   } else if (!barFilled) {
     // The full bar is seen at the start of the frame after it filled, so the
