@@ -9,8 +9,14 @@ PLAT_REGISTER(ActiveSwitch, b) {
   b.method("show", &ActiveSwitch::show).method("hide", &ActiveSwitch::hide).method("setActive", &ActiveSwitch::setActive);
 }
 
+// A target that is gone is reported once the live ones have followed.
 void ActiveSwitch::setActive(bool on) {
-  for (const Ref<Object>& t : targets) t->setActive(on);
+  bool missing = false;
+  for (const Ref<Object>& t : targets) {
+    if (Object* o = t.tryGet()) o->setActive(on);
+    else missing = true;
+  }
+  if (missing) throw MissingObjectError("a target of " + describe() + " is not set or has been destroyed");
 }
 
 }  // namespace plat
