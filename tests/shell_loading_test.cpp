@@ -170,6 +170,17 @@ TEST_F(LoadingScreen, SceneNumberOneOpensTheMenuAndKeepsItsValueAcrossEveryChang
   }
 }
 
+// Only 0 and 1 name a scene; the game writes no other value.
+TEST_F(LoadingScreen, ASelectorOutsideZeroAndOneOpensNothing) {
+  for (int n : {2, -1}) {
+    LoadingScene::SceneNumber = n;
+    open();
+    play(steps(0.5, 30));
+    EXPECT_EQ(engine->activeSceneName(), "LoadingScene") << n;
+  }
+  EXPECT_EQ(cap.count(kSwitchLine), 2u);
+}
+
 TEST_F(LoadingScreen, EveryVisitStartsAfreshWithItsOwnRequest) {
   for (int visit = 1; visit <= 3; ++visit) {
     LoadingScene::SceneNumber = visit % 2;
