@@ -7,39 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "ads/IAdsProvider.h"
+#include "ads/YodoAdsProvider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "test_support.h"
 
-// Counts the interstitials asked of it; shows nothing.
-class CountingAdsProvider : public IAdsProvider {
+// Counts the interstitials asked of it and shows nothing. The manager takes
+// the first mediation provider on its object, so one placed there in the
+// scene stands in for the one it adds.
+class CountingAdsProvider : public YodoAdsProvider {
   PLAT_COMPONENT(CountingAdsProvider)
  public:
   int interstitials = 0;
   void Initialize() override {}
-  bool ShowBannerAd(StringCallback, StringCallback, StringCallback) override { return false; }
   bool ShowInterstitialAd(StringCallback, StringCallback, StringCallback) override {
     ++interstitials;
     return false;
   }
-  bool ShowRewardedAd(StringCallback, StringCallback, StringCallback) override { return false; }
-  void LoadBannerAD() override {}
-  void LoadInterstitialAD() override {}
-  void LoadRewardedAD() override {}
-  void LoadAppOpenAD() override {}
-  bool CheckRewardIsAvailable() override { return false; }
-  bool CheckInterstitialIsAvailable() override { return false; }
-  bool CheckBannerIsAvailable() override { return false; }
-  void HideBanner() override {}
-  void ShowHideBanner() override {}
-  void DestroyBanner() override {}
 };
 
 namespace testing_support {
 
 // An ads manager that starts advertising at once with a provider counting
-// what reaches it (see CountingAdsProvider).
+// what reaches it.
 inline const char* kCountingAdsManager = R"(
 [node name="AdsManager"]
 [component type="CountingAdsProvider"]
