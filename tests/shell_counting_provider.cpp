@@ -1,3 +1,3 @@
 #include "shell_fixture.h"
 
-PLAT_REGISTER(CountingAdsProvider, b) { (void)b; }
+PLAT_REGISTER(CountingAdsProvider);

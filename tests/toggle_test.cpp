@@ -99,6 +99,21 @@ TEST_F(ToggleTest, AGreyedOutToggleIgnoresTapsAndLooksPaler) {
   EXPECT_EQ(states(), std::vector<bool>{true});
 }
 
+// A panel that shows live state swaps the looks itself; the next tap goes
+// from what the player sees, not from the toggle's last own state.
+TEST_F(ToggleTest, ATapAfterTheLooksWereSwappedElsewhereGoesFromTheLookShown) {
+  load(toggleScene(true, true));
+  engine.findByPath("Canvas/Music/On")->setActive(false);
+  engine.findByPath("Canvas/Music/Off")->setActive(true);
+  input().pressAt(kCentre);
+  EXPECT_TRUE(toggle().isOn());
+  EXPECT_TRUE(shows("On"));
+  EXPECT_FALSE(shows("Off"));
+  EXPECT_EQ(states(), std::vector<bool>{true}) << "switched on, as the off look promised";
+  input().pressAt(kCentre);
+  EXPECT_EQ(states(), (std::vector<bool>{true, false}));
+}
+
 TEST_F(ToggleTest, SettingTheStateFromCodeNotifiesOnlyOnAChange) {
   load(toggleScene(false, true));
   toggle().setIsOnWithoutNotify(true);

@@ -4,10 +4,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(ActiveSwitch, b) {
-  b.field("targets", &ActiveSwitch::targets);
-  b.method("show", &ActiveSwitch::show).method("hide", &ActiveSwitch::hide).method("setActive", &ActiveSwitch::setActive);
-}
+PLAT_REGISTER(ActiveSwitch);
 
 // A target that is gone is reported once the live ones have followed.
 void ActiveSwitch::setActive(bool on) {

@@ -14,11 +14,11 @@ namespace plat {
 class ActiveSwitch : public Component {
   PLAT_COMPONENT(ActiveSwitch)
  public:
-  std::vector<Ref<Object>> targets;
+  PLAT_FIELD(std::vector<Ref<Object>>, targets);
 
-  void show() { setActive(true); }
-  void hide() { setActive(false); }
-  void setActive(bool on);
+  PLAT_HANDLER(show)() { setActive(true); }
+  PLAT_HANDLER(hide)() { setActive(false); }
+  PLAT_HANDLER(setActive)(bool on);
 };
 
 }  // namespace plat

@@ -57,6 +57,16 @@ void Toggle::setIsOn(bool on) {
   onValueChanged.invoke(isOn_);
 }
 
+bool Toggle::shownOn() const {
+  const Object* on = onGraphic_.tryGet();
+  return on ? on->activeSelf() : isOn_;
+}
+
+void Toggle::clicked() {
+  isOn_ = shownOn();
+  setIsOn(!isOn_);
+}
+
 void Toggle::showState() {
   if (Object* o = onGraphic_.tryGet()) o->setActive(isOn_);
   if (Object* o = offGraphic_.tryGet()) o->setActive(!isOn_);

@@ -57,6 +57,8 @@ class Button : public UiControl {
 
 // An on/off switch: a press flips isOn and calls onValueChanged with the new
 // state (true or false). onGraphic is shown while on, offGraphic while off.
+// A press goes from the look on screen: when something else has swapped the
+// looks (a panel showing live state), the toggle takes that as its state.
 class Toggle : public UiControl {
   PLAT_COMPONENT(Toggle, UiControl)
  public:
@@ -69,10 +71,12 @@ class Toggle : public UiControl {
 
  protected:
   void awake() override { showState(); }
-  void clicked() override { setIsOn(!isOn_); }
+  void clicked() override;
 
  private:
   void showState();
+  // The state the looks show; isOn when there is no on look.
+  bool shownOn() const;
 
   PLAT_FIELD(bool, isOn_) = false;
   PLAT_FIELD(Ref<Object>, onGraphic_);

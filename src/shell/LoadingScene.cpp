@@ -9,13 +9,7 @@
 
 int32_t LoadingScene::SceneNumber = 0;
 
-PLAT_REGISTER(LoadingScene, b) {
-  b.field("LoadingBar", &LoadingScene::LoadingBar)
-      .field("LoadingTime", &LoadingScene::LoadingTime)
-      .field("barFilled", &LoadingScene::barFilled)
-      .field("percentageText", &LoadingScene::percentageText)
-      .field("interstitialLoaded", &LoadingScene::interstitialLoaded);
-}
+PLAT_REGISTER(LoadingScene);
 
 namespace {
 // The progress as a whole number, halves rounded away from zero.

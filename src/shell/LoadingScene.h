@@ -10,12 +10,12 @@
 class LoadingScene : public plat::Component {
   PLAT_COMPONENT(LoadingScene)
  public:
-  plat::Ref<plat::Image> LoadingBar;
+  PLAT_FIELD(plat::Ref<plat::Image>, LoadingBar);
   // Bar lengths per second; the first frame sets it, whatever the scene says.
-  float LoadingTime = 0;
-  bool barFilled = false;
-  plat::Ref<plat::Text> percentageText;
-  bool interstitialLoaded = false;
+  PLAT_FIELD(float, LoadingTime) = 0;
+  PLAT_FIELD(bool, barFilled) = false;
+  PLAT_FIELD(plat::Ref<plat::Text>, percentageText);
+  PLAT_FIELD(bool, interstitialLoaded) = false;
 
   // Where the loading screen goes next, for the whole process: 0 the
   // dressing room, 1 the main menu. Written just before "LoadingScene" opens.

@@ -9,18 +9,7 @@
 #include "shell/LoadingScene.h"
 #include "shell/links.h"
 
-PLAT_REGISTER(Mainmenue, b) {
-  b.field("title", &Mainmenue::title)
-      .field("exitpannel", &Mainmenue::exitpannel)
-      .field("settingpannel", &Mainmenue::settingpannel)
-      .field("settingbutton", &Mainmenue::settingbutton);
-  b.method("playnuttoncliked", &Mainmenue::playnuttoncliked)
-      .method("yesexit", &Mainmenue::yesexit)
-      .method("Noexit", &Mainmenue::Noexit)
-      .method("rateus", &Mainmenue::rateus)
-      .method("privacypolicy", &Mainmenue::privacypolicy)
-      .method("moregames", &Mainmenue::moregames);
-}
+PLAT_REGISTER(Mainmenue);
 
 // The title's own animation waits until the bounce has settled.
 void Mainmenue::start() {

@@ -7,20 +7,20 @@ class Mainmenue : public plat::Component {
   PLAT_COMPONENT(Mainmenue)
  public:
   // Carries an animation controller that the scene holds disabled.
-  plat::Ref<plat::Object> title;
-  plat::Ref<plat::Object> exitpannel;
-  plat::Ref<plat::Object> settingpannel;
-  plat::Ref<plat::Object> settingbutton;
+  PLAT_FIELD(plat::Ref<plat::Object>, title);
+  PLAT_FIELD(plat::Ref<plat::Object>, exitpannel);
+  PLAT_FIELD(plat::Ref<plat::Object>, settingpannel);
+  PLAT_FIELD(plat::Ref<plat::Object>, settingbutton);
 
   static constexpr float kTitleScale = 0.7f;
   static constexpr float kTitleSeconds = 2.0f;
 
-  void playnuttoncliked();
-  void yesexit();
-  void Noexit();
-  void rateus();
-  void privacypolicy();
-  void moregames();
+  PLAT_HANDLER(playnuttoncliked)();
+  PLAT_HANDLER(yesexit)();
+  PLAT_HANDLER(Noexit)();
+  PLAT_HANDLER(rateus)();
+  PLAT_HANDLER(privacypolicy)();
+  PLAT_HANDLER(moregames)();
 
  protected:
   void start() override;

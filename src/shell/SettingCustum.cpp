@@ -6,15 +6,7 @@
 #include "platform/object.h"
 #include "shell/links.h"
 
-PLAT_REGISTER(SettingCustum, b) {
-  b.field("settingPanel", &SettingCustum::settingPanel).field("settingData", &SettingCustum::settingData);
-  b.method("SettingBtnClicked", &SettingCustum::SettingBtnClicked)
-      .method("music_On_Off", &SettingCustum::music_On_Off)
-      .method("Sound_On_Off", &SettingCustum::Sound_On_Off)
-      .method("Vibrate_On_Off", &SettingCustum::Vibrate_On_Off)
-      .method("RateUs", &SettingCustum::RateUs)
-      .method("PrivacyPolicy", &SettingCustum::PrivacyPolicy);
-}
+PLAT_REGISTER(SettingCustum);
 
 namespace {
 AudioManager& sounds() { return *AudioManager::instance; }

@@ -23,15 +23,15 @@ struct SettingData {
 class SettingCustum : public plat::Component {
   PLAT_COMPONENT(SettingCustum)
  public:
-  plat::Ref<plat::Object> settingPanel;
-  SettingData settingData;
+  PLAT_FIELD(plat::Ref<plat::Object>, settingPanel);
+  PLAT_FIELD(SettingData, settingData);
 
-  void SettingBtnClicked();
-  void music_On_Off(bool status);
-  void Sound_On_Off(bool status);
-  void Vibrate_On_Off(bool status);
-  void RateUs();
-  void PrivacyPolicy();
+  PLAT_HANDLER(SettingBtnClicked)();
+  PLAT_HANDLER(music_On_Off)(bool status);
+  PLAT_HANDLER(Sound_On_Off)(bool status);
+  PLAT_HANDLER(Vibrate_On_Off)(bool status);
+  PLAT_HANDLER(RateUs)();
+  PLAT_HANDLER(PrivacyPolicy)();
 
  protected:
   void onEnable() override;

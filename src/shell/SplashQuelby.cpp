@@ -2,7 +2,7 @@
 
 #include "platform/engine.h"
 
-PLAT_REGISTER(SplashQuelby, b) { b.method("LoadMain", &SplashQuelby::LoadMain); }
+PLAT_REGISTER(SplashQuelby);
 
 void SplashQuelby::start() { invoke("LoadMain", kWait); }
 

@@ -8,7 +8,7 @@ class SplashQuelby : public plat::Component {
  public:
   static constexpr double kWait = 3.0;
 
-  void LoadMain();
+  PLAT_HANDLER(LoadMain)();
 
  protected:
   void start() override;
