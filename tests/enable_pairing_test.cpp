@@ -30,7 +30,7 @@ class Paired : public Component {
   void onDisable() override { calls->push_back("onDisable"); }
   void onDestroy() override { calls->push_back("onDestroy"); }
 };
-PLAT_REGISTER(Paired, b) { (void)b; }
+PLAT_REGISTER(Paired);
 
 struct PairingCase {
   const char* name;

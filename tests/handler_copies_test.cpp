@@ -12,18 +12,16 @@ namespace {
 class Rewirer : public Component {
   PLAT_COMPONENT(Rewirer)
  public:
-  Event onPress;
+  PLAT_FIELD(Event, onPress);
   std::vector<std::string> calls;
 
-  void first() {
+  PLAT_HANDLER(first)() {
     calls.push_back("first");
     onPress = Event();  // new wiring: the old calls and listeners are freed
   }
-  void second() { calls.push_back("second"); }
+  PLAT_HANDLER(second)() { calls.push_back("second"); }
 };
-PLAT_REGISTER(Rewirer, b) {
-  b.field("onPress", &Rewirer::onPress).method("first", &Rewirer::first).method("second", &Rewirer::second);
-}
+PLAT_REGISTER(Rewirer);
 
 TEST(HandlerCopies, AHandlerThatUnwiresItsControlLetsThisPressFinishAndTheNextOneCallNothing) {
   Engine e;

@@ -12,21 +12,21 @@ namespace {
 class Waiter : public Component {
   PLAT_COMPONENT(Waiter)
  public:
-  double seconds = 0;
+  double seconds = 0;  // set by the test, not by scenes
   int waits = 3;
   bool startInUpdate = false;
   bool nestInRoutine = false;
   uint64_t startedIn = 0;
   std::vector<uint64_t> resumedIn;
 
-  Routine waiting() {
+  PLAT_ROUTINE(waiting)() {
     for (int i = 0; i < waits; ++i) {
       co_await plat::wait(seconds);
       resumedIn.push_back(engine().frameCount());
     }
   }
   // Starts `waiting` from inside the routine pass of a frame.
-  Routine outer() {
+  PLAT_ROUTINE(outer)() {
     co_await plat::wait(0);
     startedIn = engine().frameCount();
     startRoutine(waiting());
@@ -40,7 +40,7 @@ class Waiter : public Component {
     else startRoutine(waiting());
   }
 };
-PLAT_REGISTER(Waiter, b) { (void)b; }
+PLAT_REGISTER(Waiter);
 
 struct WaitCase {
   const char* name;

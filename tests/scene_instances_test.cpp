@@ -12,19 +12,15 @@ namespace {
 class Wired : public Component {
   PLAT_COMPONENT(Wired)
  public:
-  int number = 0;
-  std::string text;
-  Ref<Object> target;
-  Event onPress;
+  PLAT_FIELD(int, number) = 0;
+  PLAT_FIELD(std::string, text);
+  PLAT_FIELD(Ref<Object>, target);
+  PLAT_FIELD(Event, onPress);
   std::vector<int> hits;
 
-  void hit(int i) { hits.push_back(i); }
+  PLAT_HANDLER(hit)(int i) { hits.push_back(i); }
 };
-
-PLAT_REGISTER(Wired, b) {
-  b.field("number", &Wired::number).field("text", &Wired::text).field("target", &Wired::target);
-  b.field("onPress", &Wired::onPress).method("hit", &Wired::hit);
-}
+PLAT_REGISTER(Wired);
 
 // A part that wires inwards (its own child) and outwards (the scene's controller).
 constexpr const char* kPart = R"(# a part

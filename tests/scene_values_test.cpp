@@ -11,17 +11,14 @@ namespace {
 class Numbers : public Component {
   PLAT_COMPONENT(Numbers)
  public:
-  int number = 0;
-  std::vector<int> list;
-  Ref<Object> target;
-  Event onPress;
+  PLAT_FIELD(int, number) = 0;
+  PLAT_FIELD(std::vector<int>, list);
+  PLAT_FIELD(Ref<Object>, target);
+  PLAT_FIELD(Event, onPress);
   std::vector<int> hits;
-  void hit(int i) { hits.push_back(i); }
+  PLAT_HANDLER(hit)(int i) { hits.push_back(i); }
 };
-PLAT_REGISTER(Numbers, b) {
-  b.field("number", &Numbers::number).field("list", &Numbers::list).field("target", &Numbers::target);
-  b.field("onPress", &Numbers::onPress).method("hit", &Numbers::hit);
-}
+PLAT_REGISTER(Numbers);
 
 TEST(EqualPaths, TheFirstNodeOfAPathTakesItsChildrenAndItsReferences) {
   Engine e;

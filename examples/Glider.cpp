@@ -1,0 +1,14 @@
+#include "Glider.h"
+
+#include "platform/object.h"
+#include "platform/tween.h"
+
+PLAT_REGISTER(Glider);
+
+void Glider::start() {
+  // The tween reads the start position now and runs on the game clock.
+  plat::tween::move(object(), to, seconds).ease(plat::Ease::OutBack).onComplete([this] {
+    arrived_ = true;
+    plat::tween::scale(object(), 1.25f, 0.3f);
+  });
+}
