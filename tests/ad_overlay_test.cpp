@@ -8,6 +8,7 @@
 #include "platform/ad_sdk.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/script.h"
 #include "platform/ui.h"
@@ -191,15 +192,18 @@ TEST_F(AdOverlayTest, SkipClosesARewardedAdWithoutTheReward) {
   EXPECT_FALSE(sdk().screen().covered);
 }
 
-TEST_F(AdOverlayTest, AScriptTapsTheAdsControlsByName) {
+TEST_F(AdOverlayTest, AScriptTapsTheAdsControlsByNameButNotTheGameUnderIt) {
   open(sdk().interstitial());
-  const auto commands = plat::parseScript("tap AdCloseButton\nwait 0.1\n", "ad.txt");
+  plat::log::Capture logged;
+  const auto commands = plat::parseScript("tap Play\ntap AdCloseButton\nwait 0.1\ntap Play\n", "ad.txt");
   const int code = plat::playScript(engine, commands, "ad.txt", kStep, [&] {
     engine.frame(kStep);
     return true;
   });
   EXPECT_EQ(code, 0);
   EXPECT_FALSE(sdk().screen().covered);
+  EXPECT_TRUE(logged.contains("ad.txt:1: \"Play\" is under an advertisement"));
+  EXPECT_EQ(probe->clicks, (std::vector<int>{1}));  // the second tap only
 }
 
 TEST_F(AdOverlayTest, TheAdStaysAboveANewlyLoadedScene) {
@@ -256,6 +260,56 @@ TEST_F(AdOverlayTest, ABannerThatLoadsWhileAFullScreenAdShowsStaysBelowIt) {
   sdk().closeAd();
   runFrames(engine, 1);
   EXPECT_NE(pixel(frame(), 300, 56), kBackground);  // the banner, uncovered
+}
+
+TEST_F(AdOverlayTest, TheBackKeyGoesToTheAdAndClosesItOnlyWhenItOffersTheClose) {
+  input().keyDown(plat::Key::Escape);
+  runFrames(engine, 1);
+  EXPECT_TRUE(input().backKeyDown());  // the game's, with no ad up
+
+  plat::AdNetworkProfile p;
+  p.rewardedVideo.length = 2;
+  sdk().setProfile(p);
+  open(sdk().rewardedVideo());
+  input().keyDown(plat::Key::Escape);
+  runFrames(engine, 1);
+  EXPECT_FALSE(input().backKeyDown());
+  EXPECT_TRUE(sdk().screen().covered);  // still counting down
+
+  runSeconds(engine, 2.1);
+  ASSERT_TRUE(sdk().screen().closeAvailable);
+  input().keyDown(plat::Key::Escape);
+  runFrames(engine, 1);
+  EXPECT_FALSE(input().backKeyDown());
+  EXPECT_FALSE(sdk().screen().covered);
+}
+
+TEST_F(AdOverlayTest, ATouchUnderWayWhenTheAdOpensIsCancelled) {
+  load(std::string(kCameraNode) + R"(
+[node name="Canvas"]
+[component type="Canvas"]
+[node name="Volume" parent="Canvas"]
+[component type="RectTransform"]
+sizeDelta = (400, 40)
+[component type="Image"]
+[component type="Slider"]
+minValue = 0
+maxValue = 10
+wholeNumbers = true
+value = 2
+)");
+  auto& slider = engine.require("Volume").require<plat::Slider>();
+  sdk().interstitial().load();
+  runSeconds(engine, 2);
+  input().pointerDown({160 + 0.3f * 400, 640});
+  ASSERT_EQ(slider.value(), 3);
+  sdk().interstitial().show();
+  runFrames(engine, 1);
+  ASSERT_TRUE(sdk().screen().covered);
+  EXPECT_FALSE(input().pointerHeld());
+  input().pointerMove({160 + 0.9f * 400, 640});
+  input().pointerUp({160 + 0.9f * 400, 640});
+  EXPECT_EQ(slider.value(), 3);
 }
 
 struct PrivacyCase {

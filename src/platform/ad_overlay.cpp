@@ -9,10 +9,11 @@
 #include "platform/renderer.h"
 #include "platform/sprite.h"
 #include "platform/ui.h"
-#include "platform/ui_controls.h"
 #include "platform/ui_graphics.h"
 
 namespace plat {
+
+PLAT_REGISTER(AdControl);
 
 namespace {
 
@@ -71,11 +72,7 @@ Text& labelInside(Engine& engine, Object& parent, const char* name, std::string 
   return label(o, std::move(text), size);
 }
 
-// The ad's controls: a press released over them runs `action`.
-void control(Object& o, std::function<void()> action) {
-  auto& b = o.addComponent<Button>();
-  b.onClick.addListener([action = std::move(action)](const Arg&) { action(); });
-}
+void control(Object& o, std::function<void()> action) { o.addComponent<AdControl>().setAction(std::move(action)); }
 
 struct Wording {
   const char* creative;
@@ -102,6 +99,12 @@ AdOverlay::AdOverlay(Engine& engine, Actions actions) : engine_(engine), actions
 
 AdOverlay::~AdOverlay() {
   if (Object* o = layer_.tryGet()) engine_.destroy(o);
+}
+
+bool AdOverlay::owns(const Object& obj) const {
+  const Object* root = &obj;
+  while (root->parent()) root = root->parent();
+  return layer_.is(root);
 }
 
 Object& AdOverlay::layer() {
@@ -228,7 +231,7 @@ void AdOverlay::syncBanners(const std::vector<AdRect>& banners) {
     rt.setAnchorMax({1, 1});
     rt.setSizeDelta({-280, 0});
     label(text, "Test banner ad", 30);
-    control(o, [] {});
+    control(o, nullptr);
     banners_.push_back(&o);
   }
 }

@@ -14,11 +14,29 @@
 
 #include "platform/ad_sdk.h"
 #include "platform/handle.h"
+#include "platform/ui_controls.h"
 
 namespace plat {
 
 class Image;
 class Text;
+
+// A control of the ad network's own: a press released over it runs its
+// action (none: the press just stays on it). Made by the overlay, never by
+// a scene.
+class AdControl : public UiControl {
+  PLAT_COMPONENT(AdControl, UiControl)
+ public:
+  void setAction(std::function<void()> action) { action_ = std::move(action); }
+
+ protected:
+  void clicked() override {
+    if (action_) action_();
+  }
+
+ private:
+  std::function<void()> action_;
+};
 
 class AdOverlay {
  public:
@@ -36,6 +54,9 @@ class AdOverlay {
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
   ~AdOverlay();
+
+  // The object is one of the overlay's own.
+  bool owns(const Object& obj) const;
 
   // Brings the objects in line with what the network shows.
   // `privacy` is the build configuration while the privacy dialog is up.

@@ -7,7 +7,9 @@
 
 #include "platform/ad_overlay.h"
 #include "platform/device.h"
+#include "platform/input.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/renderer.h"
 
 namespace plat {
@@ -102,7 +104,7 @@ struct AdNetwork {
       init = Init::Asking;
       later(0, [this] {
         privacyShown = true;
-        engine.setAppFocus(false);
+        takeForeground();
       });
       return;
     }
@@ -195,9 +197,24 @@ struct AdNetwork {
     showing->openedAt = engine.time();
     if (!showing->rewarded) makeClosable();
     FullScreenAd& ad = *showing->ad;
-    // On a phone the ad's own screen takes the foreground.
-    engine.setAppFocus(false);
+    takeForeground();
     emit(ad.onOpened, eventName(ad, "opened"));
+  }
+
+  // On a phone the SDK's own screen takes the foreground: the touch under
+  // way is cancelled and the game loses focus.
+  void takeForeground() {
+    engine.service<Input>().cancelPress();
+    engine.setAppFocus(false);
+  }
+
+  // The back key while the SDK has the screen goes to it: it closes an ad
+  // that offers its close control and is ignored otherwise.
+  bool catchBackKey() {
+    if (privacyShown) return true;
+    if (!showing) return false;
+    if (showing->phase == Showing::Phase::Open && showing->closeAvailable) close();
+    return true;
   }
 
   void makeClosable() {
@@ -355,6 +372,10 @@ AdSdk::AdSdk(Engine& engine) : net_(std::make_shared<detail::AdNetwork>(engine, 
   };
   actions.openAddress = [&engine](const std::string& url) { engine.service<Device>().openUrl(url); };
   net_->overlay = std::make_unique<AdOverlay>(engine, std::move(actions));
+  engine.service<Input>().setBackKeyCatcher([weak] {
+    auto n = weak.lock();
+    return n && n->catchBackKey();
+  });
   const EngineConfig& c = engine.config();
   net_->profile = loadAdNetworkProfile(c.adNetworkProfile.empty() ? c.dataDir / "ad_network.json"
                                                                    : c.adNetworkProfile);
@@ -403,6 +424,9 @@ void AdSdk::beforeUpdate() {
 }
 
 bool AdSdk::privacyDialogShown() const { return net_->privacyShown; }
+bool AdSdk::covers(const Object& obj) const {
+  return (net_->privacyShown || screen().covered) && !net_->overlay->owns(obj);
+}
 bool AdSdk::agreePrivacy() { return net_->agreePrivacy(); }
 
 void AdSdk::afterUpdate() {

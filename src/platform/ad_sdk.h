@@ -231,6 +231,9 @@ class AdSdk : public Service {
   // yet. The close itself happens on the next frame. False when nothing is
   // on screen or it is already closing.
   bool closeAd();
+  // Whether the SDK's screen (a full-screen ad or the privacy dialog) lies
+  // over this object, so that a tap cannot reach it.
+  bool covers(const Object& obj) const;
   // What the privacy dialog's agree control does; false when it is not up.
   bool agreePrivacy();
   bool privacyDialogShown() const;

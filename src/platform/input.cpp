@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include <utility>
+
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/pressable.h"
@@ -18,7 +20,9 @@ Object* Input::Target::object() const {
 }
 
 void Input::keyDown(Key key) {
-  if (key == Key::Escape) pendingBack_ = true;
+  if (key != Key::Escape) return;
+  if (backCatcher_ && backCatcher_()) return;
+  pendingBack_ = true;
 }
 
 void Input::beforeUpdate() {
@@ -103,6 +107,13 @@ void Input::pointerUp(Vec2 point) {
   const bool over = targetAt(point).control.is(was.control.tryGet());
   if (over && was.onScreen) select(was.control->object());
   p->onRelease(over);
+}
+
+void Input::cancelPress() {
+  if (!held_) return;
+  held_ = false;
+  const Target was = std::exchange(pressed_, {});
+  if (Pressable* p = pressable(was.control)) p->onRelease(false);
 }
 
 Object* Input::pressAt(Vec2 point) {

@@ -5,6 +5,8 @@
 // world control that takes it. Input drives controls only through the
 // Pressable interface, and it alone chooses the UI's selected control: the
 // UI control a press went down on.
+#include <functional>
+
 #include "platform/engine.h"
 #include "platform/handle.h"
 #include "platform/math.h"
@@ -21,6 +23,9 @@ class Input : public Service {
 
   // Keys pressed between frames count as down during the next frame.
   void keyDown(Key key);
+  // Sees every back key first (a full-screen window of the system's own,
+  // such as an advertisement); true keeps it from the game.
+  void setBackKeyCatcher(std::function<bool()> catcher) { backCatcher_ = std::move(catcher); }
   // The back key (Escape) went down this frame.
   bool backKeyDown() const { return backDown_; }
   void beforeUpdate() override;
@@ -33,6 +38,9 @@ class Input : public Service {
   // A tap: down and up at the point. Returns the object of the control it
   // pressed, nullptr when it pressed none.
   Object* pressAt(Vec2 point);
+  // Something of the system's own took the screen: the press under way ends
+  // without a click, as a phone cancels the touch.
+  void cancelPress();
 
   // A tap on a control from code or a script, where no pointer is: what a
   // press and release over it do. False when it takes no presses now.
@@ -61,6 +69,7 @@ class Input : public Service {
   bool backDown_ = false;
   bool held_ = false;
   Target pressed_;
+  std::function<bool()> backCatcher_;
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/ad_sdk.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -115,6 +116,11 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
         if (!obj) {
           log::error(where + ": no active object named \"" + c.text + "\"");
           return 2;
+        }
+        // A script's tap stands for a finger: it cannot reach what an ad covers.
+        if (const AdSdk* ads = engine.findService<AdSdk>(); ads && ads->covers(*obj)) {
+          log::info(where + ": \"" + c.text + "\" is under an advertisement");
+          break;
         }
         if (!pressControl(engine, *obj, where)) {
           log::error(where + ": \"" + c.text + "\" has no button");
