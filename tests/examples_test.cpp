@@ -34,7 +34,7 @@ class Examples : public ::testing::Test {
 };
 
 TEST_F(Examples, TheButtonAddsTheScenesStepToTheCounterAndItsLabel) {
-  load("counter");
+  ASSERT_NO_FATAL_FAILURE(load("counter"));
   Counter& counter = e.find("Counter")->require<Counter>();
   Input& input = e.service<Input>();
   EXPECT_EQ(input.pressAt({360, 640}), e.find("Add"));
@@ -48,7 +48,7 @@ TEST_F(Examples, TheButtonAddsTheScenesStepToTheCounterAndItsLabel) {
 }
 
 TEST_F(Examples, TheCountdownShowsEachNumberForItsIntervalThenHidesTheLabel) {
-  load("countdown");
+  ASSERT_NO_FATAL_FAILURE(load("countdown"));
   Object* number = e.find("Number");
   ASSERT_NE(number, nullptr);
   const Text& label = number->require<Text>();
@@ -65,7 +65,7 @@ TEST_F(Examples, TheCountdownShowsEachNumberForItsIntervalThenHidesTheLabel) {
 }
 
 TEST_F(Examples, TheGliderMovesToItsPointThenGrowsWhenItArrives) {
-  load("glide");
+  ASSERT_NO_FATAL_FAILURE(load("glide"));
   Object& toy = *e.find("Toy");
   const Glider& glider = toy.require<Glider>();
   runSeconds(e, 0.5);
