@@ -231,6 +231,13 @@ void AdOverlay::syncBanners(const std::vector<AdRect>& banners) {
     rt.setAnchorMax({1, 1});
     rt.setSizeDelta({-280, 0});
     label(text, "Test banner ad", 30);
+    // On the art's striped tab (x 598 to 702, y 30 to 78 of 720 x 112).
+    Object& tab = engine_.createObject("AdBannerTab", &o);
+    auto& tabRect = tab.addComponent<RectTransform>();
+    tabRect.setAnchorMin({598.0f / 720, 34.0f / 112});
+    tabRect.setAnchorMax({702.0f / 720, 82.0f / 112});
+    tabRect.setSizeDelta({0, 0});
+    label(tab, "TEST", 24);
     control(o, nullptr);
     banners_.push_back(&o);
   }
