@@ -88,7 +88,7 @@ Wording wordingFor(AdFormat f) {
     case AdFormat::RewardedInterstitial:
       return {"rewarded.svg", {60, 600}, "Test rewarded interstitial", "Watch to the end to earn the reward"};
     case AdFormat::AppOpen:
-      return {"app_open.svg", {320, 60}, "Test app-open ad", "Welcome back! Close the ad to go on"};
+      return {"app_open.svg", {320, 60}, "Test app-open ad", "Close the ad to go on to the game"};
     default: return {"interstitial.svg", {60, 60}, "Test interstitial ad", "Shown by the simulated ad network"};
   }
 }

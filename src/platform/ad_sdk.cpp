@@ -79,8 +79,9 @@ struct AdNetwork {
       if (engine.frameCount() >= t.notBefore && engine.time() + kTimeSlack >= t.due) due.push_back(std::move(t));
       else keep.push_back(std::move(t));
     }
-    for (size_t i = n; i < tasks.size(); ++i) keep.push_back(std::move(tasks[i]));
     tasks = std::move(keep);
+    // Those due in the same frame come in the order of their times.
+    std::stable_sort(due.begin(), due.end(), [](const Task& a, const Task& b) { return a.due < b.due; });
     for (Task& t : due) t.run();
   }
 
