@@ -12,6 +12,7 @@
 #include "config/BuildSettings.h"
 #include "platform/device.h"
 #include "platform/stored_settings.h"
+#include "platform/ui.h"
 #include "platform/ui_controls.h"
 #include "platform/ui_graphics.h"
 
@@ -176,6 +177,35 @@ TEST_F(DeployedAds, EachCharacterHasLockedItemsWithTheirOwnKeys) {
     }
   }
   EXPECT_EQ(keys.size(), locksUnder("Canvas/MainPanel/RozoItems").size() + locksUnder("Canvas/MainPanel/RuravItems").size());
+}
+
+// The banner covers the bottom of the screen; no control of the dressing room
+// may sit under it, or a player could not reach it while the banner shows.
+TEST_F(DeployedAds, NoControlOfTheDressingRoomLiesUnderTheBanner) {
+  ASSERT_TRUE(e->loadSceneNow("2.0.Gameplay"));
+  std::vector<Object*> all, stack{e->findByPath("Canvas")};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->setActive(true);
+    all.push_back(o);
+    for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+  }
+  // Where the deployed banner sits once it has loaded.
+  ASSERT_TRUE(runUntil([&] { return provider()->bannerAdView() && provider()->bannerAdView()->isVisible(); }, 3,
+                       "the banner"));
+  const AdRect banner = provider()->bannerAdView()->rect();
+  int controls = 0;
+  for (Object* o : all) {
+    if (!o->getComponent<Button>()) continue;
+    auto hit = e->service<Ui>().locate(*o, {0, 0});
+    ASSERT_TRUE(hit) << o->path();
+    const Vec3 lo = hit->box.toCanvas.transformPoint({hit->box.min.x, hit->box.min.y, 0});
+    const float bottomFromTop = 1280 - lo.y;
+    EXPECT_LE(bottomFromTop, banner.y + 0.5f) << o->path();
+    ++controls;
+  }
+  EXPECT_GT(controls, 100) << "every category and item button was looked at";
 }
 
 class LockedItem : public DeployedAds {

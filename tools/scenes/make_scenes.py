@@ -17,6 +17,8 @@ ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 GENERATED = ROOT / "scenes" / "generated"
 W, H = 720, 1280
+# The bottom strip of the screen that the advertising banner covers.
+BANNER = 112
 
 # Where scenes/2.0.Gameplay.scene instances the generated files; the wiring
 # and the wardrobe tables name objects by these paths from the scene's roots.
@@ -187,7 +189,7 @@ def item_grid(s, parent, cat, count, character, controller):
     """The item buttons of one category: its first child carries the entry animation."""
     grid = s.node(f"{cat.capitalize()} Items", parent, active=False)
     stretch(s)
-    area = (0, 1004, W, 276)
+    area = (0, 1004 - BANNER, W, 276)
     anim = s.node("Anim", grid)
     rect(s, *area)
     s.comp("Animator", clips=(
@@ -236,7 +238,7 @@ def categories(name, cats, character, with_anim_child):
     stretch(s)
     if not with_anim_child:
         s.comp("Animator", clips=wiggle_clip())
-    category_grid(s, root, cats, character, 786, with_anim_child, CONTROLLER)
+    category_grid(s, root, cats, character, 786 - BANNER, with_anim_child, CONTROLLER)
     return s.text()
 
 
