@@ -117,6 +117,15 @@ TEST_F(MediationProvider, WithAccountNoneTheProviderIsAttachedButTouchesNothing)
     EXPECT_EQ(l.text, "No Account Selected!");
     EXPECT_EQ(l.level, log::Level::Info) << "the provider says it at information level";
   }
+
+  // The focus rule does not look at the account: it asks a network that was never started.
+  cap.clear();
+  focusRoundTrip();
+  testing_support::runSeconds(e, 0.2);
+  EXPECT_EQ(cap.texts(), (std::vector<std::string>{
+                             "My Log: Loading App Open Ad...",
+                             "[Yodo1 Mas] OnAppOpenAdLoadFailedEvent event received with error: code: 1001, message: "
+                             "The SDK is not initialized"}));
 }
 
 TEST_F(MediationProvider, EventHandlersAttachOnTheFirstFrameAndInterstitialOnesLeaveOnDisable) {
