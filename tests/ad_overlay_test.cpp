@@ -139,6 +139,22 @@ TEST_F(AdOverlayTest, TheGamesFocusHandlersSeeTheAdOpenAndClose) {
   EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
 }
 
+TEST_F(AdOverlayTest, TheSystemsFocusChangesWhileAnAdIsUpAreTheAds) {
+  auto play = [&](const char* text) {
+    return plat::playScript(engine, plat::parseScript(text, "focus.txt"), "focus.txt", kStep, [&] {
+      engine.frame(kStep);
+      return true;
+    });
+  };
+  open(sdk().interstitial());
+  ASSERT_EQ(play("focus lost\nfocus gained\n"), 0);
+  EXPECT_EQ(probe->focus, (std::vector<bool>{false}));
+  sdk().closeAd();
+  runFrames(engine, 1);
+  ASSERT_EQ(play("focus lost\nfocus gained\n"), 0);
+  EXPECT_EQ(probe->focus, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST_F(AdOverlayTest, TheAdCoversTheGameOnScreenAndGoesWithTheClose) {
   const plat::Picture before = frame();
   ASSERT_EQ(pixel(before, 360, 900), (Rgb{0, 0, 255}));

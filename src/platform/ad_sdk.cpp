@@ -386,6 +386,15 @@ AdSdk::~AdSdk() = default;
 
 AdSdk& AdSdk::current() { return Engine::current().service<AdSdk>(); }
 
+void AdSdk::systemFocusChanged(Engine& engine, bool focused) {
+  if (const AdSdk* sdk = engine.findService<AdSdk>(); sdk && sdk->holdsForeground()) return;
+  engine.setAppFocus(focused);
+}
+
+bool AdSdk::holdsForeground() const {
+  return net_->privacyShown || (net_->showing && net_->showing->phase != detail::AdNetwork::Showing::Phase::Opening);
+}
+
 void AdSdk::setBuildConfig(AdBuildConfig config) { net_->config = std::move(config); }
 const AdBuildConfig& AdSdk::buildConfig() const { return net_->config; }
 void AdSdk::initialize() { net_->initialize(); }
@@ -425,9 +434,7 @@ void AdSdk::beforeUpdate() {
 }
 
 bool AdSdk::privacyDialogShown() const { return net_->privacyShown; }
-bool AdSdk::covers(const Object& obj) const {
-  return (net_->privacyShown || screen().covered) && !net_->overlay->owns(obj);
-}
+bool AdSdk::covers(const Object& obj) const { return holdsForeground() && !net_->overlay->owns(obj); }
 bool AdSdk::agreePrivacy() { return net_->agreePrivacy(); }
 
 void AdSdk::afterUpdate() {

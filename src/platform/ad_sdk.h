@@ -194,6 +194,10 @@ class AdSdk : public Service {
   ~AdSdk() override;
   // The SDK of the running game.
   static AdSdk& current();
+  // The system's focus changes (the window's, a script's) come through here:
+  // while the SDK's screen is up they are its own, and the game, which lost
+  // focus when it opened, sees nothing until it closes.
+  static void systemFocusChanged(Engine& engine, bool focused);
 
   void setBuildConfig(AdBuildConfig config);
   const AdBuildConfig& buildConfig() const;
@@ -234,6 +238,8 @@ class AdSdk : public Service {
   // Whether the SDK's screen (a full-screen ad or the privacy dialog) lies
   // over this object, so that a tap cannot reach it.
   bool covers(const Object& obj) const;
+  // A full-screen ad or the privacy dialog has the screen.
+  bool holdsForeground() const;
   // What the privacy dialog's agree control does; false when it is not up.
   bool agreePrivacy();
   bool privacyDialogShown() const;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/ad_sdk.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -41,8 +42,8 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setAppFocus(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setAppFocus(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AdSdk::systemFocusChanged(engine, true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AdSdk::systemFocusChanged(engine, false);
         break;
       case SDL_KEYDOWN:
         if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.keyDown(Key::Escape);

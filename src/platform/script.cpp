@@ -130,7 +130,7 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
       }
       case ScriptCommand::Kind::TapAt: engine.service<Input>().pressAt(c.point); break;
       case ScriptCommand::Kind::KeyEscape: engine.service<Input>().keyDown(Key::Escape); break;
-      case ScriptCommand::Kind::Focus: engine.setAppFocus(c.focused); break;
+      case ScriptCommand::Kind::Focus: AdSdk::systemFocusChanged(engine, c.focused); break;
       case ScriptCommand::Kind::Screenshot:
         if (!savePngFile(engine.service<Graphics>().screenshot(), c.text)) return 1;
         break;
