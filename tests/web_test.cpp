@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loopback_server.h"
+#include "platform/component.h"
+#include "platform/image_codec.h"
+#include "platform/installed_apps.h"
+#include "platform/object.h"
+#include "platform/web.h"
+#include "test_support.h"
+
+using namespace plat;
+using testing_support::LoopbackServer;
+using testing_support::pumpUntil;
+using testing_support::TempDir;
+
+namespace {
+
+std::string pngOf(int w, int h) {
+  Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgb.assign(static_cast<size_t>(w) * h * 3, 0);
+  for (size_t i = 0; i < p.rgb.size(); i += 3) p.rgb[i] = 200;
+  auto bytes = encodePng(p);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A real PNG whose header then claims another size: a few bytes that would
+// ask for gigabytes if believed.
+std::string pngClaiming(uint32_t w, uint32_t h) {
+  std::string png = pngOf(2, 2);
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+    png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+  }
+  return png;
+}
+
+class WebTest : public ::testing::Test {
+ protected:
+  WebTest() : web(e.service<Web>()) {
+    WebLimits l;
+    l.connectTimeout = 2;
+    l.totalTimeout = 1;
+    l.maxBodyBytes = 1 << 20;
+    l.maxRedirects = 3;
+    l.maxPictureSide = 256;
+    l.maxPicturePixels = 256 * 128;
+    web.setLimits(l);
+  }
+  Engine e;
+  Web& web;
+  LoopbackServer server;
+};
+
+TEST_F(WebTest, TextArrivesWholeAndOnlyInAFrame) {
+  const std::string body(300000, 'a');
+  server.serve("data.json", body, "application/json");
+  server.setMode(LoopbackServer::Mode::Hold);
+  WebRequest req = web.getText(server.url("data.json"));
+  // Held by the server: frames come and the request waits.
+  for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
+  EXPECT_FALSE(req.done());
+  server.release();
+  // Finished on the worker, but visible only once a frame has run.
+  for (int i = 0; i < 5000 && web.finishedOffThread() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(web.finishedOffThread(), 1u);
+  EXPECT_FALSE(req.done());
+  ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); }));
+  EXPECT_EQ(req.error(), "");
+  EXPECT_EQ(req.text(), body);
+  EXPECT_EQ(server.hits("data.json"), 1);
+}
+
+TEST_F(WebTest, PictureIsDecoded) {
+  server.serve("a.png", pngOf(40, 20), "image/png");
+  WebRequest req = web.getPicture(server.url("a.png"));
+  ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); }));
+  ASSERT_EQ(req.error(), "");
+  EXPECT_EQ(req.picture().width, 40);
+  EXPECT_EQ(req.picture().height, 20);
+  EXPECT_EQ(req.picture().rgb.at(0), 200);
+}
+
+struct FailureCase {
+  const char* name;
+  LoopbackServer::Mode mode;
+  bool picture;
+  std::string body;
+  const char* says;  // a piece of the error text
+};
+
+class WebFailureTest : public WebTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(WebFailureTest, FailsWithATextSayingWhatFailed) {
+  const FailureCase& c = GetParam();
+  server.serve("thing", c.body, c.picture ? "image/png" : "text/plain");
+  server.setMode(c.mode);
+  WebRequest req = c.picture ? web.getPicture(server.url("thing")) : web.getText(server.url("thing"));
+  ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); }));
+  EXPECT_NE(req.error().find(c.says), std::string::npos) << req.error();
+  EXPECT_NE(req.error().find(server.url("thing")), std::string::npos) << req.error();
+  EXPECT_EQ(req.text(), "");
+  EXPECT_EQ(req.picture().rgb.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Misbehaving, WebFailureTest,
+    ::testing::Values(FailureCase{"ServerError", LoopbackServer::Mode::ServerError, false, "x", "HTTP 500"},
+                      FailureCase{"Slow", LoopbackServer::Mode::Slow, false, "x", "Timeout"},
+                      FailureCase{"Truncated", LoopbackServer::Mode::Truncated, false, std::string(5000, 'y'),
+                                  "Transferred a partial file"},
+                      FailureCase{"Endless", LoopbackServer::Mode::Endless, false, "x", "larger than 1048576 bytes"},
+                      FailureCase{"NotAPicture", LoopbackServer::Mode::Normal, true, "<html>sign in</html>",
+                                  "not a picture"},
+                      FailureCase{"PictureBomb", LoopbackServer::Mode::Normal, true, pngClaiming(60000, 60000),
+                                  "not a picture"},
+                      FailureCase{"PictureBeyondTheLimits", LoopbackServer::Mode::Normal, true, pngClaiming(300, 10),
+                                  "picture of 300x10 is larger than allowed"},
+                      FailureCase{"PictureWithTooManyPixels", LoopbackServer::Mode::Normal, true, pngOf(200, 200),
+                                  "picture of 200x200 is larger than allowed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebTest, UnreachableAndRefusedAddressesFail) {
+  struct Case {
+    std::string url, says;
+  };
+  server.redirect("loop", "/loop");
+  server.redirect("tofile", "file:///etc/hostname");
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:" + std::to_string(LoopbackServer::deadPort()) + "/x", "connect"},
+      {server.url("missing"), "HTTP 404"},
+      {server.url("loop"), "redirect"},
+      {server.url("tofile"), "not supported"},
+      {"ftp://127.0.0.1/x", "not supported"},
+      {"", "URL"},
+  };
+  for (const Case& c : cases) {
+    WebRequest req = web.getText(c.url);
+    ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); })) << c.url;
+    EXPECT_NE(req.error().find(c.says), std::string::npos) << c.url << ": " << req.error();
+  }
+}
+
+TEST_F(WebTest, FileAddressesAreRead) {
+  TempDir dir;
+  dir.write("promo dir/games.json", "{\"a\": 1}");
+  dir.write("promo dir/pics/a.png", pngOf(3, 4));
+  const std::string base = fileUrl(dir.path() / "promo dir/games.json");
+  WebRequest text = web.getText(base);
+  WebRequest pic = web.getPicture(resolveUrl(base, "pics/a.png"));
+  WebRequest missing = web.getText(resolveUrl(base, "nothing.json"));
+  ASSERT_TRUE(pumpUntil(e, [&] { return text.done() && pic.done() && missing.done(); }));
+  EXPECT_EQ(text.text(), "{\"a\": 1}");
+  EXPECT_EQ(pic.picture().height, 4) << pic.error();
+  EXPECT_NE(missing.error(), "");
+}
+
+// A routine waiting on a request, on an object destroyed mid-transfer.
+class Fetcher : public Component {
+  PLAT_COMPONENT(Fetcher)
+ public:
+  std::shared_ptr<int> answers = std::make_shared<int>(0);
+  std::string url;
+  PLAT_ROUTINE(fetch)() {
+    WebRequest req = engine().service<Web>().getText(url);
+    while (!req.done()) co_await plat::wait(0);
+    ++*answers;
+  }
+};
+PLAT_REGISTER(Fetcher);
+
+TEST_F(WebTest, ARequestWhoseComponentIsGoneIsDroppedWithoutACall) {
+  server.serve("data.json", "{}");
+  server.setMode(LoopbackServer::Mode::Hold);
+  Object& obj = e.createObject("F");
+  auto& f = obj.addComponent<Fetcher>();
+  f.url = server.url("data.json");
+  const auto answers = f.answers;
+  f.startRoutine("fetch");
+  ASSERT_TRUE(pumpUntil(e, [&] { return server.hits("data.json") == 1; }));
+  e.destroy(&obj);
+  e.frame(1.0 / 60);
+  ASSERT_TRUE(pumpUntil(e, [&] { return web.pending() == 0; }));
+  server.release();
+  for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
+  EXPECT_EQ(*answers, 0);
+}
+
+TEST(WebAddressTest, PercentEncodingAndResolving) {
+  EXPECT_EQ(percentEncode("com.studio.game_2-x~"), "com.studio.game_2-x~");
+  EXPECT_EQ(percentEncode("a&b=c d/é"), "a%26b%3Dc%20d%2F%C3%A9");
+  EXPECT_EQ(resolveUrl("http://h/promo/games.json", "pics/a.png"), "http://h/promo/pics/a.png");
+  EXPECT_EQ(resolveUrl("http://h/promo/games.json", "/b.png"), "http://h/b.png");
+  EXPECT_EQ(resolveUrl("file:///x/games.json", "https://cdn/c.png"), "https://cdn/c.png");
+  EXPECT_EQ(resolveUrl("", "pics/a.png"), "");
+  EXPECT_EQ(fileUrl("/tmp/a b/c.json"), "file:///tmp/a%20b/c.json");
+}
+
+class InstalledAppsTest : public ::testing::Test {
+ protected:
+  InstalledAppsTest() : apps(e.service<InstalledApps>()) {
+    dir.write("home/applications/com.user.game.desktop", "[Desktop Entry]\nName=Game\nExec=game\n");
+    dir.write("home/applications/com.both.game.desktop", "[Desktop Entry]\nName=Gone\nHidden=true\n");
+    dir.write("system/applications/com.both.game.desktop", "[Desktop Entry]\nName=Both\n");
+    dir.write("system/applications/com.system.game.desktop", "[Desktop Entry]\nName=System\n");
+    dir.write("system/applications/com.hidden.game.desktop", "[Other]\nHidden=true\n[Desktop Entry]\nHidden = true\n");
+    apps.setFolders({dir.path() / "home/applications", dir.path() / "nowhere", dir.path() / "system/applications"});
+  }
+  TempDir dir;
+  Engine e;
+  InstalledApps& apps;
+};
+
+TEST_F(InstalledAppsTest, AnswersFromTheApplicationEntries) {
+  EXPECT_TRUE(apps.isInstalled("com.user.game"));
+  EXPECT_TRUE(apps.isInstalled("com.system.game"));
+  EXPECT_FALSE(apps.isInstalled("com.both.game"));  // hidden by the user's own entry
+  EXPECT_FALSE(apps.isInstalled("com.hidden.game"));
+  EXPECT_FALSE(apps.isInstalled("com.other.game"));
+}
+
+TEST_F(InstalledAppsTest, CannotTellForNamesThatAreNoIdentifierOrWithoutFolders) {
+  for (const std::string id : {"", "../home/applications/com.user.game", "a/b", ".hidden", "com.game\n"})
+    EXPECT_THROW(apps.isInstalled(id), InstalledAppsError) << id;
+  apps.setFolders({dir.path() / "nowhere"});
+  EXPECT_THROW(apps.isInstalled("com.user.game"), InstalledAppsError);
+}
+
+TEST(InstalledAppsFoldersTest, FollowTheXdgVariables) {
+  const char* oldHome = std::getenv("HOME");
+  const std::string home = oldHome ? oldHome : "";
+  setenv("XDG_DATA_HOME", "/h/data", 1);
+  setenv("XDG_DATA_DIRS", "/s1:relative:/s2", 1);
+  EXPECT_EQ(InstalledApps::xdgFolders(),
+            (std::vector<std::filesystem::path>{"/h/data/applications", "/s1/applications", "/s2/applications"}));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_DATA_DIRS");
+  setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(InstalledApps::xdgFolders(),
+            (std::vector<std::filesystem::path>{"/home/p/.local/share/applications", "/usr/local/share/applications",
+                                                "/usr/share/applications"}));
+  if (oldHome) setenv("HOME", home.c_str(), 1);
+}
+
+}  // namespace
