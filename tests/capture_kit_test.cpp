@@ -46,7 +46,7 @@ class CaptureAsker : public plat::Component {
     engine().require("Marker").setActive(false);
   }
 };
-PLAT_REGISTER(CaptureAsker, b) {}
+PLAT_REGISTER(CaptureAsker);
 
 class CaptureKit : public RenderTest {
  protected:

@@ -252,7 +252,7 @@ TEST_F(ShareScreen, APictureThatCannotBeWrittenIsStillShownAndSharingOffersTheTe
   EXPECT_TRUE(demo->Path.empty());
   ASSERT_EQ(log.errors().size(), 1u) << ::testing::PrintToString(log.texts());
   EXPECT_NE(log.errors()[0].find("Cannot save the photo"), std::string::npos);
-  EXPECT_EQ(log.count("Result - Texture resolution: "), 0u);
+  for (const std::string& line : log.texts()) EXPECT_NE(line.rfind("Result - Texture resolution: ", 0), 0u) << line;
   run(1.1);
   EXPECT_EQ(at("ShareCanvas/Card").localPosition().x, 0.0f);
   demo->Sharing();

@@ -13,7 +13,7 @@
 
 namespace plat {
 
-PLAT_REGISTER(ScreenCapture, b) {}
+PLAT_REGISTER(ScreenCapture);
 
 ScreenCapture& ScreenCapture::inScene(Engine& engine) {
   ScreenCapture* found = nullptr;

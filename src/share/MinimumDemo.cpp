@@ -10,25 +10,10 @@
 #include "platform/share_sheet.h"
 #include "platform/tween.h"
 
-PLAT_REGISTER(MinimumDemo, b) {
-  b.field("m_Camera", &MinimumDemo::m_Camera)
-      .field("container", &MinimumDemo::container)
-      .field("ToHideObjs", &MinimumDemo::ToHideObjs)
-      .field("numbers", &MinimumDemo::numbers)
-      .field("shadow", &MinimumDemo::shadow)
-      .field("Path", &MinimumDemo::Path)
-      .field("ShareBtn", &MinimumDemo::ShareBtn);
-  b.method("TakeScreenshot", &MinimumDemo::TakeScreenshot)
-      .method("Sharing", &MinimumDemo::Sharing)
-      .method("Reload", &MinimumDemo::Reload);
-  b.routine("co_ScreenShot", &MinimumDemo::co_ScreenShot)
-      .routine("UpdateScore", &MinimumDemo::UpdateScore)
-      .routine("co_UpdateNumbers", &MinimumDemo::co_UpdateNumbers)
-      .routine("co_StopUpdateNumbers", &MinimumDemo::co_StopUpdateNumbers);
-}
+PLAT_REGISTER(MinimumDemo);
 
 namespace {
-// The shadow covers the card while the picture is being taken.
+// How long the shadow shows before the picture is taken.
 constexpr double kCaptureDelay = 0.5;
 constexpr float kSlideSeconds = 1.0f;
 // The stop request fires a whole number of seconds after the capture.

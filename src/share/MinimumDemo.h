@@ -14,27 +14,27 @@
 class MinimumDemo : public plat::Component {
   PLAT_COMPONENT(MinimumDemo)
  public:
-  plat::Ref<plat::Camera> m_Camera;
-  plat::Ref<plat::RawImage> container;
+  PLAT_FIELD(plat::Ref<plat::Camera>, m_Camera);
+  PLAT_FIELD(plat::Ref<plat::RawImage>, container);
   // Kept out of the picture.
-  std::vector<plat::Ref<plat::Object>> ToHideObjs;
-  plat::Ref<plat::Text> numbers;
-  plat::Ref<plat::Object> shadow;
+  PLAT_FIELD(std::vector<plat::Ref<plat::Object>>, ToHideObjs);
+  PLAT_FIELD(plat::Ref<plat::Text>, numbers);
+  PLAT_FIELD(plat::Ref<plat::Object>, shadow);
   // The newest saved picture; empty until one is saved, and again after a
   // capture that could not be written.
-  std::string Path;
-  plat::Ref<plat::Object> ShareBtn;
+  PLAT_FIELD(std::string, Path);
+  PLAT_FIELD(plat::Ref<plat::Object>, ShareBtn);
 
   static constexpr const char* kShareSubject = "Dressup Your Pomplet Girl";
   static constexpr const char* kShareLead = "Download Here!";
 
-  plat::Routine co_ScreenShot();
-  void TakeScreenshot();
-  void Sharing();
-  void Reload();
-  plat::Routine UpdateScore();
-  plat::Routine co_UpdateNumbers();
-  plat::Routine co_StopUpdateNumbers(int delay);
+  PLAT_ROUTINE(co_ScreenShot)();
+  PLAT_HANDLER(TakeScreenshot)();
+  PLAT_HANDLER(Sharing)();
+  PLAT_HANDLER(Reload)();
+  PLAT_ROUTINE(UpdateScore)();
+  PLAT_ROUTINE(co_UpdateNumbers)();
+  PLAT_ROUTINE(co_StopUpdateNumbers)(int delay);
 
   // The text of the share request: the lead glued to the store page.
   std::string shareText() const;
