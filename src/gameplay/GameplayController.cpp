@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "ads/AdsManager.h"
 #include "audio/AudioManager.h"
 #include "feedback/mavrel.h"
 #include "platform/animator.h"
+#include "platform/audio_mixer.h"
+#include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "share/MinimumDemo.h"
+#include "shell/LoadingScene.h"
 
 using plat::Vec3;
 namespace tween = plat::tween;
@@ -111,7 +116,7 @@ void GameplayController::GridBtnClicked(int ind) {
     _selectedGridForDoll = ind;
   }
   ItemTickHandler(engine().service<plat::Ui>().selectedObject());
-  // The tap counter of play pacing (done control, advertisement break) runs here.
+  countTap();
 }
 
 void GameplayController::ItemTickHandler(plat::Object* clickedObj) {
@@ -234,3 +239,76 @@ void GameplayController::scenestatus() {
   for (const itemsData& c : rozoData)
     if (c.ischanged) plat::log::info(std::to_string(++counter));
 }
+
+// --- Play pacing and finishing ---------------------------------------------
+
+namespace {
+// The done control is offered once more category taps than this were made.
+constexpr int kTapsBeforeDone = 9;
+// Every this many taps may bring an advertisement break.
+constexpr int kTapsPerAdBreak = 3;
+// The pose for the picture, and the pause before the share screen opens.
+constexpr float kPoseSeconds = 0.5f;
+constexpr double kShareDelay = 0.7;
+}  // namespace
+
+void GameplayController::countTap() {
+  ++clickedCounter;
+  if (clickedCounter > kTapsBeforeDone) doneBtn->setActive(true);
+  if (clickedCounter % kTapsPerAdBreak != 0) return;
+  plat::log::info("Yes Ads : " + std::to_string(clickedCounter));
+  if (AdsManager::Instance->CheckInterstitialIsAvailable()) startRoutine(AdTimer());
+}
+
+// Started by reference: nothing stops it, and the first break to end hides
+// the panel even while a later one is still counting.
+plat::Routine GameplayController::AdTimer() {
+  AdPanel->setActive(true);
+  for (const char* label : {"3", "2", "1"}) {
+    co_await plat::wait(1.0);
+    AdTxt->setText(label);
+  }
+  co_await plat::wait(1.0);
+  AdPanel->setActive(false);
+  plat::log::info("Ad");
+  AdsManager::Instance->ShowInterstitial();
+}
+
+void GameplayController::settingon() {
+  settingbutton->setActive(false);
+  settingpannel->setActive(true);
+}
+
+void GameplayController::settingoff() {
+  settingbutton->setActive(true);
+  settingpannel->setActive(false);
+}
+
+void GameplayController::music_On_Off(bool status) { sounds().BgController(status); }
+
+// The music ignores the listener volume, so only the other sounds go quiet.
+void GameplayController::Sound_On_Off(bool status) {
+  engine().service<plat::Audio>().setListenerVolume(status ? 1.0f : 0.0f);
+}
+
+void GameplayController::Vibrate_On_Off(bool status) {
+  sounds().canVibrate = status;
+  if (status) engine().service<plat::Device>().vibrate();
+}
+
+void GameplayController::gohome() {
+  LoadingScene::SceneNumber = 1;
+  engine().loadScene(LoadingScene::kSceneName);
+}
+
+void GameplayController::DoneBtnClicked() {
+  doneBtn->setActive(false);
+  for (auto& obj : shareCanvas->child(0)->require<MinimumDemo>().ToHideObjs) obj->setActive(false);
+  tween::move(*emmacharchter, {1.38f, 0, 0}, kPoseSeconds);
+  tween::scale(*emmacharchter, 1.0f, kPoseSeconds);
+  tween::move(*buddychar, {-1.65f, -1.65f, 0}, kPoseSeconds);
+  tween::scale(*buddychar, 1.2f, kPoseSeconds);
+  invoke("TakeScreenShot", kShareDelay);
+}
+
+void GameplayController::TakeScreenShot() { shareCanvas->setActive(true); }

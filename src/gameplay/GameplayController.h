@@ -67,6 +67,17 @@ class GameplayController : public plat::Component {
   PLAT_HANDLER(ItemClicked)(int ind);
   PLAT_HANDLER(scenestatus)();
 
+  // Play pacing, in-scene settings, leaving and finishing.
+  PLAT_HANDLER(settingon)();
+  PLAT_HANDLER(settingoff)();
+  PLAT_HANDLER(music_On_Off)(bool status);
+  PLAT_HANDLER(Sound_On_Off)(bool status);
+  PLAT_HANDLER(Vibrate_On_Off)(bool status);
+  PLAT_HANDLER(gohome)();
+  PLAT_HANDLER(DoneBtnClicked)();
+  // Called by its name after the pose.
+  PLAT_HANDLER(TakeScreenShot)();
+
   PLAT_ROUTINE(stopemmamainanim)();
   PLAT_ROUTINE(stopbuddymainanim)();
   PLAT_ROUTINE(emmadataanimstop)();
@@ -84,6 +95,9 @@ class GameplayController : public plat::Component {
   void EmmafrockWorking(int frockInd);
   void Emmacloseeyes(int eyeInd);
   void Buddycloseeyes(int buddyeyeInd);
+  // The tap counter at the end of every category tap.
+  void countTap();
+  plat::Routine AdTimer();
 
   // The item index of the flight under way, applied when it lands.
   int flyingItem_ = 0;

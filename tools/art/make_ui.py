@@ -893,23 +893,31 @@ def make_ad_panel():
     svg.save("ui/ad_panel.svg")
 
 
+# The share card is a photo print: a 9:16 window for the captured picture
+# (x 77..482, y 70..790, 405x720) in a rose frame, a row for the counter
+# below it and room for the share and return buttons at the bottom.
+SHARE_CARD_W, SHARE_CARD_H = 560, 1010
+
+
 def make_share_card():
-    svg = Svg(620, 900)
-    svg.add(rect(6, 16, 608, 878, 40, plain(OUTLINE, 0.2)))
-    svg.add(rect(6, 6, 608, 878, 40, outlined(svg.lin([(0, WHITE), (1, mix(CREAM, PINK, 0.35))]))))
-    # photo frame: the captured picture fills x 40..580, y 80..700
-    svg.add(rect(28, 68, 564, 644, 22, outlined(svg.lin([(0, lighter(ROSE, 0.3)), (1, ROSE)]))))
-    svg.add(rect(40, 80, 540, 620, 12, outlined(svg.lin([(0, lighter(SKY, 0.6)), (1, lighter(LAVENDER, 0.2))]), 3)))
-    for x, rot in ((70, -28), (550, 28)):
-        svg.add(rect(x - 50, 52, 100, 34, 6, plain(BUTTER, 0.85), transform=f"rotate({rot} {x} 68)"))
-        svg.add(rect(x - 50, 52, 100, 34, 6, line_paint(darker(BUTTER, 0.2), 2.5, 0.7), transform=f"rotate({rot} {x} 68)"))
-    for x, c in ((220, PINK), (310, ROSE), (400, LILAC)):
-        svg.add(path(heart_d(x, 38, 28), outlined(c, 3)))
-    svg.add(path("M 40,734" + "".join(f" Q {x + 15},{748} {x + 30},734" for x in range(40, 580, 30)), line_paint(PINK, 4)))
-    svg.add(stitches(24, 760, 572, 110, 28, ROSE, 0.4))
-    for x, y, r in ((600 - 40, 790, 12), (50, 840, 10), (300, 878 - 12, 0)):
-        if r:
-            svg.add(path(sparkle_d(x, y, r), outlined(BUTTER, 3)))
+    w, h = SHARE_CARD_W, SHARE_CARD_H
+    svg = Svg(w, h)
+    svg.add(rect(6, 16, w - 12, h - 22, 40, plain(OUTLINE, 0.2)))
+    svg.add(rect(6, 6, w - 12, h - 22, 40, outlined(svg.lin([(0, WHITE), (1, mix(CREAM, PINK, 0.35))]))))
+    svg.add(rect(65, 58, 429, 744, 22, outlined(svg.lin([(0, lighter(ROSE, 0.3)), (1, ROSE)]))))
+    svg.add(rect(77, 70, 405, 720, 10, outlined(svg.lin([(0, lighter(SKY, 0.6)), (1, lighter(LAVENDER, 0.2))]), 3)))
+    for x, rot in ((92, -28), (468, 28)):
+        svg.add(rect(x - 50, 44, 100, 34, 6, plain(BUTTER, 0.85), transform=f"rotate({rot} {x} 60)"))
+        svg.add(rect(x - 50, 44, 100, 34, 6, line_paint(darker(BUTTER, 0.2), 2.5, 0.7), transform=f"rotate({rot} {x} 60)"))
+    for x, c in ((200, PINK), (280, ROSE), (360, LILAC)):
+        svg.add(path(heart_d(x, 32, 24), outlined(c, 3)))
+    svg.add(path("M 65,822" + "".join(f" Q {x + 14.3},{835} {x + 28.6},822" for x in [65 + 28.6 * k for k in range(15)]),
+                 line_paint(PINK, 4)))
+    # the counter's row, with its heart drawn by the scene
+    svg.add(rect(120, 846, 320, 64, 32, plain(WHITE, 0.9)))
+    svg.add(rect(120, 846, 320, 64, 32, line_paint(ROSE, 3, 0.6)))
+    for x, y, r in ((40, 880, 11), (520, 872, 13), (36, 120, 10), (526, 420, 9)):
+        svg.add(path(sparkle_d(x, y, r), outlined(BUTTER, 3)))
     svg.save("ui/share_card.svg")
 
 

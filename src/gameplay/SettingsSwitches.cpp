@@ -1,0 +1,16 @@
+#include "gameplay/SettingsSwitches.h"
+
+#include "audio/AudioManager.h"
+#include "platform/audio_mixer.h"
+#include "platform/audio_source.h"
+#include "platform/engine.h"
+
+PLAT_REGISTER(SettingsSwitches);
+
+// Set without notifying: showing the state must not change it.
+void SettingsSwitches::onEnable() {
+  const AudioManager& sounds = *AudioManager::instance;
+  music->setIsOnWithoutNotify(sounds.sounds.at(0).source->isPlaying());
+  sound->setIsOnWithoutNotify(engine().service<plat::Audio>().listenerVolume() != 0);
+  vibration->setIsOnWithoutNotify(sounds.canVibrate);
+}
