@@ -1,9 +1,13 @@
 #include "platform/picture_ops.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "platform/sdl_raster.h"
 
 namespace plat {
 

@@ -1,9 +1,6 @@
 #pragma once
 // Small operations on 24-bit RGB pictures used by captures and screenshots.
-#include <SDL.h>
-
 #include "platform/image_codec.h"
-#include "platform/sdl_handles.h"
 
 namespace plat {
 
@@ -17,7 +14,5 @@ Picture boxDownsample2x(const Picture& src);
 Picture crop(const Picture& src, PixelRect r);
 // Area-averaged resize, for read-backs from a window that is not at scale 1.
 Picture resize(const Picture& src, int width, int height);
-// An RGB24 surface sharing nothing with the picture.
-sdl::SurfacePtr surfaceFromPicture(const Picture& p);
 
 }  // namespace plat

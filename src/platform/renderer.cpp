@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl_raster.h"
 #include "platform/sdl_renderer.h"
 #include "platform/sprite.h"
 
@@ -28,7 +29,8 @@ bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 }  // namespace
 
 SDL_Texture* SdlRenderer::texture(Sprite& sprite, float rasterScale) {
-  SDL_Surface* pixels = sprite.raster(rasterScale);
+  const Raster* raster = sprite.raster(rasterScale);
+  SDL_Surface* pixels = raster ? raster->surface.get() : nullptr;
   if (!pixels) return nullptr;
   Entry& e = textures_[sprite.id()];
   if (!e.texture || e.version != sprite.rasterVersion()) {

@@ -1,8 +1,8 @@
 #pragma once
-// Drawing targets. One interface, two backends: a window (SDL_Renderer on an
-// SDL_Window) and an off-screen picture (SDL's software renderer on an
-// SDL_Surface, no display needed). Both draw through the same calls, so
-// headless runs and tests see what a player sees.
+// Drawing targets. One interface, two targets of the same backend
+// (sdl_renderer.h): a window, and an off-screen picture that needs no
+// display. Both draw through the same calls, so headless runs and tests see
+// what a player sees.
 #include <memory>
 #include <vector>
 
@@ -51,7 +51,7 @@ class Renderer {
   virtual void present() {}
 };
 
-// Off-screen target of this size; throws std::runtime_error when SDL refuses.
+// Off-screen target of this size; throws std::runtime_error when the backend refuses.
 std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height);
 
 }  // namespace plat

@@ -3,7 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/log.h"
-#include "platform/picture_ops.h"
+#include "platform/sdl_raster.h"
 
 namespace plat {
 

@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "platform/log.h"
-#include "platform/picture_ops.h"
 #include "platform/read_file.h"
+#include "platform/sdl_raster.h"
 
 namespace plat {
 
@@ -71,6 +71,7 @@ sdl::SurfacePtr toArgb(SDL_Surface* s) {
 }  // namespace
 
 Sprite::Sprite() : id_(nextSpriteId++) {}
+Sprite::~Sprite() = default;
 
 std::shared_ptr<Sprite> Sprite::fromSvgText(std::string svg, std::string label) {
   std::shared_ptr<Sprite> s(new Sprite());
@@ -95,26 +96,34 @@ std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
   sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
   if (!loaded) throw std::runtime_error(file.string() + " is not a picture: " + IMG_GetError());
-  return fromSurface(toArgb(loaded.get()), 1.0f, file.string());
+  return spriteFromSurface(toArgb(loaded.get()), 1.0f, file.string());
 }
 
-std::shared_ptr<Sprite> Sprite::fromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label) {
+std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label) {
   if (!surface) throw std::runtime_error("no pixels for " + label);
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) surface = toArgb(surface.get());
+  const int w = surface->w, h = surface->h;
+  return Sprite::fromRaster(std::make_unique<Raster>(Raster{std::move(surface)}), w, h, pixelScale, std::move(label));
+}
+
+std::shared_ptr<Sprite> Sprite::fromRaster(std::unique_ptr<Raster> pixels, int width, int height, float pixelScale,
+                                           std::string label) {
+  if (!pixels || !pixels->surface) throw std::runtime_error("no pixels for " + label);
   std::shared_ptr<Sprite> s(new Sprite());
   s->label_ = std::move(label);
-  s->width_ = static_cast<float>(surface->w) / pixelScale;
-  s->height_ = static_cast<float>(surface->h) / pixelScale;
-  s->raster_ = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? std::move(surface) : toArgb(surface.get());
+  s->width_ = static_cast<float>(width) / pixelScale;
+  s->height_ = static_cast<float>(height) / pixelScale;
+  s->raster_ = std::move(pixels);
   s->rasterScale_ = pixelScale;
   s->version_ = 1;
   return s;
 }
 
 std::shared_ptr<Sprite> Sprite::fromPicture(const Picture& picture, std::string label) {
-  return fromSurface(surfaceFromPicture(picture), 1.0f, std::move(label));
+  return spriteFromSurface(surfaceFromPicture(picture), 1.0f, std::move(label));
 }
 
-SDL_Surface* Sprite::raster(float pixelScale) {
+const Raster* Sprite::raster(float pixelScale) {
   if (svg_.empty() || failed_) return raster_.get();
   // A quarter's change of scale is worth new pixels; less is scaled when drawn.
   if (raster_ && std::fabs(pixelScale / rasterScale_ - 1.0f) < 0.25f) return raster_.get();
@@ -138,7 +147,7 @@ SDL_Surface* Sprite::raster(float pixelScale) {
     log::error("Cannot rasterise " + label_ + ": " + IMG_GetError());
     return raster_.get();
   }
-  raster_ = toArgb(loaded.get());
+  raster_ = std::make_unique<Raster>(Raster{toArgb(loaded.get())});
   rasterScale_ = pixelScale;
   ++version_;
   return raster_.get();

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include <SDL.h>
-
 #include "platform/codec.h"
 #include "platform/engine.h"
 #include "platform/image_codec.h"
-#include "platform/sdl_handles.h"
 
 namespace plat {
+
+// The drawing backend's pixels of a sprite (sdl_raster.h).
+struct Raster;
 
 // 128 pixels at the design resolution make one world unit.
 inline constexpr float kPixelsPerUnit = 128.0f;
@@ -25,10 +25,13 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // not a picture.
   static std::shared_ptr<Sprite> fromFile(const std::filesystem::path& file);
   static std::shared_ptr<Sprite> fromSvgText(std::string svg, std::string label);
-  // A fixed raster: `pixelScale` output pixels per design pixel.
-  static std::shared_ptr<Sprite> fromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label);
+  // Fixed pixels: `pixelScale` output pixels per design pixel, `width` x
+  // `height` of them.
+  static std::shared_ptr<Sprite> fromRaster(std::unique_ptr<Raster> pixels, int width, int height, float pixelScale,
+                                            std::string label);
   static std::shared_ptr<Sprite> fromPicture(const Picture& picture, std::string label = "picture");
 
+  ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
 
@@ -42,7 +45,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // The pixels to draw with at `pixelScale` output pixels per design pixel.
   // A vector sprite is rasterised on the first call and again only when the
   // scale changes a lot (a resized window); nullptr when rasterising fails.
-  SDL_Surface* raster(float pixelScale);
+  const Raster* raster(float pixelScale);
   bool rasterised() const { return static_cast<bool>(raster_); }
   // Changes whenever raster() hands out new pixels.
   uint64_t rasterVersion() const { return version_; }
@@ -54,7 +57,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   std::string label_;
   std::string svg_;  // empty for bitmaps
   float width_ = 0, height_ = 0;
-  sdl::SurfacePtr raster_;
+  std::unique_ptr<Raster> raster_;
   float rasterScale_ = 0;
   float refusedScale_ = 0;  // the last scale refused as too large, reported once
   uint64_t version_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/fonts.h"
 #include "platform/object.h"
 
 namespace plat {
@@ -108,49 +108,15 @@ void Text::drawUi(UiPainter& painter, const UiBox& box) {
       key_.alignment != alignment_) {
     rendered_.reset();
     key_ = {text_, pixelSize, wrap, alignment_};
-    TTF_Font* font = engine().service<Fonts>().font(pixelSize);
-    if (!font) return;
-    TTF_SetFontWrappedAlign(font, column == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                : TTF_WRAPPED_ALIGN_RIGHT);
     // White glyphs; the colour is applied when drawn so colour changes are free.
-    sdl::SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(wrap)));
-    if (!surface) {
-      log::error("Cannot draw the text of " + describe() + ": " + TTF_GetError());
-      return;
-    }
-    rendered_ = Sprite::fromSurface(std::move(surface), scale, "text of " + describe());
+    const auto align = column == 0 ? Fonts::Align::Left : column == 1 ? Fonts::Align::Center : Fonts::Align::Right;
+    rendered_ = engine().service<Fonts>().render(text_, pixelSize, wrap, align, scale, describe());
+    if (!rendered_) return;
   }
   const Vec2 size{rendered_->width(), rendered_->height()};
   const float x = column == 0 ? box.min.x : column == 1 ? (box.min.x + box.max.x - size.x) / 2 : box.max.x - size.x;
   const float y = row == 0 ? box.max.y - size.y : row == 1 ? (box.min.y + box.max.y - size.y) / 2 : box.min.y;
   painter.quad(rendered_.get(), box, {x, y}, {x + size.x, y + size.y}, {0, 0}, {1, 1}, tinted());
-}
-
-Fonts::Fonts(Engine&) : ttf_(std::make_unique<sdl::TtfLibrary>()) {}
-
-Fonts::~Fonts() {
-  // Fonts close before the library does.
-  fonts_.clear();
-  ttf_.reset();
-}
-
-TTF_Font* Fonts::font(int pixelSize) {
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second.get();
-  if (!ttf_->ok()) {
-    if (!reported_) log::error(std::string("Cannot start the font library: ") + TTF_GetError());
-    reported_ = true;
-    return nullptr;
-  }
-  sdl::FontPtr f(TTF_OpenFont(kFontFile, pixelSize));
-  if (!f) {
-    if (!reported_) log::error(std::string("Cannot open the font ") + kFontFile + ": " + TTF_GetError());
-    reported_ = true;
-    return nullptr;
-  }
-  return fonts_.emplace(pixelSize, std::move(f)).first->second.get();
 }
 
 }  // namespace plat

@@ -134,19 +134,4 @@ class Text : public UiGraphicBase {
   std::shared_ptr<Sprite> rendered_;  // canvas units: rasterised at the painter's scale
 };
 
-// Fonts by pixel size; the game uses one face.
-class Fonts : public Service {
- public:
-  explicit Fonts(Engine& engine);
-  ~Fonts() override;
-  // nullptr (and one error line) when the font cannot be opened.
-  TTF_Font* font(int pixelSize);
-  static constexpr const char* kFontFile = "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
-
- private:
-  std::unique_ptr<sdl::TtfLibrary> ttf_;
-  std::map<int, sdl::FontPtr> fonts_;
-  bool reported_ = false;
-};
-
 }  // namespace plat
