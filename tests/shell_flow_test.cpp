@@ -62,10 +62,10 @@ TEST_F(MenuFlow, YesOnTheExitPanelEndsTheGameCleanlyWithNoErrorOnTheWay) {
 TEST_F(MenuFlow, EachVisitToTheLoadingScreenAsksForOneInterstitialAndLeadsOn) {
   const std::string request = ".....................Google Interstitial Showed.....................";
   const std::string leave = ".....................Loading The Desired Scene.....................";
-  EXPECT_EQ(countOf(log_, request), 2u) << "to the dressing room and home again";
-  EXPECT_EQ(countOf(log_, leave), 2u);
+  EXPECT_EQ(countOf(log_, request), 4u) << "play, home, play again, home again";
+  EXPECT_EQ(countOf(log_, leave), 4u);
   EXPECT_LT(log_.find(request), log_.find(leave));
-  EXPECT_EQ(countOf(log_, "OnInterstitialAdOpenedEvent"), 2u);
+  EXPECT_EQ(countOf(log_, "OnInterstitialAdOpenedEvent"), 4u);
 }
 
 TEST_F(MenuFlow, TheScreenshotsShowEachScreen) {
