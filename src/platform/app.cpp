@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/ad_sdk.h"
+#include "platform/game_root.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -15,15 +16,10 @@
 
 namespace plat {
 
-std::filesystem::path gameRoot() {
-  if (const char* r = std::getenv("POMPLET_ROOT"); r && *r) return r;
-  return POMPLET_SOURCE_DIR;
-}
-
-EngineConfig engineConfigFor(const AppOptions& o) {
+EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& root) {
   EngineConfig c;
-  c.scenesDir = gameRoot() / "scenes";
-  c.assetsDir = gameRoot() / "assets";
+  c.scenesDir = root / "scenes";
+  c.assetsDir = root / "assets";
   c.dataDir = o.dataDir;
   c.headless = o.headless;
   c.adNetworkProfile = o.adNetwork;
@@ -124,6 +120,13 @@ int play(const AppOptions& o) {
     }
   }
 
+  std::string tried;
+  const std::optional<std::filesystem::path> root = gameRoot(tried);
+  if (!root) {
+    log::error("Cannot find the game's scenes and assets (looked in " + tried + ")");
+    return 1;
+  }
+
   std::unique_ptr<WindowRenderer> window;
   if (!o.headless) {
     std::string why;
@@ -138,7 +141,7 @@ int play(const AppOptions& o) {
 
   std::error_code ec;
   std::filesystem::create_directories(o.dataDir, ec);
-  Engine engine(engineConfigFor(effective));
+  Engine engine(engineConfigFor(effective, *root));
   WindowRenderer* win = window.get();
   if (window) engine.service<Graphics>().setScreen(std::move(window));
   const std::string first = !o.scene.empty() ? o.scene : (engine.sceneCount() > 0 ? engine.buildList()[0] : "");

@@ -5,9 +5,8 @@
 
 namespace plat {
 
-// Where scenes/ and assets/ are: $POMPLET_ROOT, else the source tree.
-std::filesystem::path gameRoot();
-EngineConfig engineConfigFor(const AppOptions& options);
+// `root` holds scenes/ and assets/ (see game_root.h).
+EngineConfig engineConfigFor(const AppOptions& options, const std::filesystem::path& root);
 int runApp(const AppOptions& options);
 
 }  // namespace plat

@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#ifndef POMPLET_VERSION
+#define POMPLET_VERSION "0"
+#endif
+
 namespace plat {
 
 namespace {
@@ -26,6 +30,30 @@ const char* usageText() {
          "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
          "               [--ad-network FILE]\n";
 }
+
+std::string helpText() {
+  return std::string(usageText()) +
+         "\n"
+         "Dress Rozo and Rurav, then photograph them. In a window F11 or Alt+Enter\n"
+         "switches full screen and Escape goes back.\n"
+         "\n"
+         "  --headless         no window: a fixed-step clock, drawing off screen\n"
+         "  --seconds S        stop after S seconds of game time\n"
+         "  --step DT          headless frame length in seconds (default 1/60)\n"
+         "  --scene NAME       start in that scene instead of the first of the build list\n"
+         "  --seed N           seed of the game's random source\n"
+         "  --data-dir DIR     saved pictures, unlocks and settings (default " +
+         defaultDataDir() +
+         ")\n"
+         "  --log FILE         also write every log line to FILE\n"
+         "  --script FILE      headless scripted play, one command a line\n"
+         "  --scale F          window size as a factor of 720x1280 (default: fit the desktop)\n"
+         "  --ad-network FILE  how the simulated ad network behaves\n"
+         "  --help, -h         this text\n"
+         "  --version          the game's version\n";
+}
+
+std::string versionText() { return "pomplet " POMPLET_VERSION "\n"; }
 
 std::string defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/pomplet";
@@ -50,6 +78,8 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--seconds") {
       if (!value(v) || !parseNumber(v, o.seconds) || o.seconds < 0) {
         if (error.empty()) error = "--seconds takes a number of seconds";
@@ -79,8 +109,11 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
       if (!value(v)) return std::nullopt;
       std::string& target = a == "--scene" ? o.scene : a == "--data-dir" ? o.dataDir : a == "--log" ? o.logFile : o.script;
       target = std::string(v);
-    } else {
+    } else if (a.starts_with("-")) {
       error = "unknown option " + std::string(a);
+      return std::nullopt;
+    } else {
+      error = "unexpected argument " + std::string(a) + " (options start with --)";
       return std::nullopt;
     }
   }

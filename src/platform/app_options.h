@@ -18,11 +18,17 @@ struct AppOptions {
   std::string adNetwork;  // the ad network's profile; empty: the data folder's
   float windowScale = 0;  // 0: fit the desktop
   bool help = false;
+  bool version = false;
 };
 
 // nullopt and a message in `error` when the options are malformed.
 std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::string& error);
+// The short form shown after a malformed command line.
 const char* usageText();
+// --help: the short form and what every option does.
+std::string helpText();
+// --version: "pomplet 1.0.0".
+std::string versionText();
 // $XDG_DATA_HOME/pomplet, else ~/.local/share/pomplet.
 std::string defaultDataDir();
 
