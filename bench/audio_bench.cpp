@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/object.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "audio/AudioManager.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "test_support.h"

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "platform/audio_clip.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/audio_output.h"
 #include "platform/audio_source.h"
 #include "platform/device.h"

@@ -10,7 +10,7 @@
 #include "ads/AdsManager.h"
 #include "gameplay_fixture.h"
 #include "platform/ad_sdk.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/input.h"

@@ -5,7 +5,7 @@
 #include "audio/AudioManager.h"
 #include "config/BuildSettings.h"
 #include "platform/animator.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/easing.h"
 #include "platform/input.h"

@@ -8,7 +8,7 @@
 #include "audio/AudioManager.h"
 #include "gameplay_fixture.h"
 #include "platform/animator.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/input.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/audio_source.h"
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 
 struct Sound {
   std::string name;

@@ -6,7 +6,7 @@
 #include "audio/AudioManager.h"
 #include "feedback/mavrel.h"
 #include "platform/animator.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"

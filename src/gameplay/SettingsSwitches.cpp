@@ -1,7 +1,7 @@
 #include "gameplay/SettingsSwitches.h"
 
 #include "audio/AudioManager.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 

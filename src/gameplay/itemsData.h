@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/sprite_renderer.h"
 
 struct itemsData {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/component.h"
 
 namespace plat {

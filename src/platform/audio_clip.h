@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/engine.h"
 #include "platform/image_codec.h"
 

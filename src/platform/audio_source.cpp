@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 
 namespace plat {
@@ -12,19 +12,30 @@ PLAT_REGISTER(AudioSource);
 void AudioSource::play() {
   if (!clip_ || !isActiveAndEnabled()) return;
   try {
-    clip_->start(head_);
+    voice_ = engine().service<Audio>().play(voice_, clip_, settings());
   } catch (const CodecError& e) {
     log::error(describe() + ": cannot play \"" + clip_->name() + "\": " + e.what());
-    playing_ = false;
-    return;
   }
-  playing_ = true;
-  engine().service<Audio>().startPlaying(*this);
 }
 
+Audio* AudioSource::mixer() const { return engine().findService<Audio>(); }
+
 void AudioSource::stop() {
-  playing_ = false;
-  head_ = Playhead{};
+  if (Audio* a = mixer()) a->stop(voice_);
+}
+
+bool AudioSource::isPlaying() const {
+  const Audio* a = mixer();
+  return a && a->isPlaying(voice_);
+}
+
+double AudioSource::time() const {
+  const Audio* a = mixer();
+  return a ? static_cast<double>(a->position(voice_)) / kMixRate : 0.0;
+}
+
+void AudioSource::settingsChanged() {
+  if (Audio* a = mixer()) a->change(voice_, settings());
 }
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
@@ -32,7 +43,20 @@ void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
   clip_ = std::move(c);
 }
 
-void AudioSource::setVolume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSource::setVolume(float v) {
+  volume_ = std::clamp(v, 0.0f, 1.0f);
+  settingsChanged();
+}
+
+void AudioSource::setLoop(bool on) {
+  loop_ = on;
+  settingsChanged();
+}
+
+void AudioSource::setIgnoreListenerVolume(bool on) {
+  ignoreListenerVolume_ = on;
+  settingsChanged();
+}
 
 void AudioSource::onEnable() {
   if (playOnAwake_) play();

@@ -3,6 +3,7 @@
 // destroyed, and with playOnAwake starts again whenever it is enabled.
 #include <memory>
 
+#include "platform/audio.h"
 #include "platform/audio_clip.h"
 #include "platform/component.h"
 
@@ -16,21 +17,21 @@ class AudioSource : public Component {
   // clip or while the source is inactive or disabled.
   PLAT_HANDLER(play)();
   PLAT_HANDLER(stop)();
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const;
   const std::shared_ptr<AudioClip>& clip() const { return clip_; }
   // A new clip stops the old one.
   void setClip(std::shared_ptr<AudioClip> c);
   float volume() const { return volume_; }
   PLAT_HANDLER(setVolume)(float v);
   bool loop() const { return loop_; }
-  PLAT_HANDLER(setLoop)(bool on) { loop_ = on; }
+  PLAT_HANDLER(setLoop)(bool on);
   bool playOnAwake() const { return playOnAwake_; }
   void setPlayOnAwake(bool on) { playOnAwake_ = on; }
   // Plays at its own volume whatever the listener's volume is.
   bool ignoreListenerVolume() const { return ignoreListenerVolume_; }
-  PLAT_HANDLER(setIgnoreListenerVolume)(bool on) { ignoreListenerVolume_ = on; }
+  PLAT_HANDLER(setIgnoreListenerVolume)(bool on);
   // Seconds into the clip.
-  double time() const { return static_cast<double>(head_.position) / kMixRate; }
+  double time() const;
 
  protected:
   void onEnable() override;
@@ -38,15 +39,18 @@ class AudioSource : public Component {
   void onDestroy() override { stop(); }
 
  private:
-  friend class Audio;
+  // The mixer's voice playing this source's clip, and how it should sound.
+  Audio* mixer() const;
+  VoiceSettings settings() const { return {volume_, loop_, ignoreListenerVolume_}; }
+  void settingsChanged();
+
   PLAT_FIELD(std::shared_ptr<AudioClip>, clip_);
   PLAT_FIELD(float, volume_) = 1;  // 0..1
   PLAT_FIELD(bool, loop_) = false;
   PLAT_FIELD(bool, playOnAwake_) = false;
   PLAT_FIELD(bool, ignoreListenerVolume_) = false;
 
-  bool playing_ = false;
-  Playhead head_;
+  VoiceId voice_ = 0;
 };
 
 }  // namespace plat

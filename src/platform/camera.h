@@ -2,7 +2,7 @@
 // An orthographic camera. Its viewport (fractions of the screen, y from the
 // bottom, as {x = 0, y = 0, width = 1, height = 1}) is the part of the
 // screen its captures keep.
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/component.h"
 #include "platform/image_codec.h"
 #include "platform/math.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/registry.h"
 
 namespace plat {

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 
 namespace plat {
 

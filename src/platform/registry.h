@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/handle.h"
 #include "platform/routine.h"
 

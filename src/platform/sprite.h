@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/engine.h"
 #include "platform/image_codec.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/component.h"
 #include "platform/image_codec.h"
 #include "platform/sprite.h"

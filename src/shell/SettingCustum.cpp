@@ -1,7 +1,7 @@
 #include "shell/SettingCustum.h"
 
 #include "audio/AudioManager.h"
-#include "platform/audio_mixer.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/object.h"
 #include "shell/links.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 #include "platform/component.h"
 
 // One row: which of its two looks is shown.

@@ -1,4 +1,4 @@
-#include "platform/codec.h"
+#include "platform/value_codec.h"
 
 #include <cstdio>
 #include <cstdlib>
