@@ -19,4 +19,13 @@ inline constexpr const char* kAdPrivacyPolicyQuorrinUrl = "https://quorrin.examp
 inline constexpr const char* kAdPrivacyPolicyMellickUrl = "https://mellick.example/privacy-policy";
 inline constexpr const char* kAdPrivacyPolicyAccount1Url = "https://account1.pomplet.example/privacy-policy";
 
+// Cross-promotion: the promoted-games data file. A plain path names a file
+// under the assets folder (the studio's games shipped with the build); a
+// server's address ("https://promo.example/games.json") works the same.
+inline constexpr const char* kCrossPromotionDataUrl = "crosspromotion/CrossPromotion.json";
+// The account folder of the cross-promotion cache, below "CrossPromotionData" in the data folder.
+inline constexpr const char* kCrossPromotionAccountName = "PompletStudio";
+// A promoted game's page in the store app: this prefix, then its percent-encoded store identifier.
+inline constexpr const char* kStoreAppLinkPrefix = "https://store.pomplet.example/store-app/details?id=";
+
 }  // namespace build_settings

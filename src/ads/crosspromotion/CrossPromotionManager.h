@@ -1,0 +1,112 @@
+#pragma once
+// Cross-promotion: the studio's other games instead of network ads. Loads the
+// promoted-games data file (from the cache in the data folder, else from its
+// address), downloads and caches the pictures of the games that are not
+// installed, rotates them in a banner, shows them full screen, and opens the
+// game's store page on a tap.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/StringCallback.h"
+#include "ads/crosspromotion/CrossPromotionData.h"
+#include "platform/audio_source.h"
+#include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/sprite.h"
+#include "platform/ui_graphics.h"
+
+class CrossPromotionManager : public plat::Component {
+  PLAT_COMPONENT(CrossPromotionManager)
+ public:
+  // Held; nothing sets or calls them.
+  StringCallback _onCompleteBannerAdCallBack, _onFailedBannerAdCallBack, _onSkippedBannerAdCallBack;
+  // The callbacks of the interstitial on screen.
+  StringCallback _onCompleteInterstitialAdCallBack, _onFailedInterstitialAdCallBack, _onSkippedInterstitialAdCallBack;
+  StringCallback _onCompleteRewardedAdCallBack, _onFailedRewardedAdCallBack, _onSkippedRewardedAdCallBack;
+
+  PLAT_FIELD(plat::Ref<plat::Object>, interstitialADPanel);  // inactive while no interstitial shows
+  PLAT_FIELD(plat::Ref<plat::Image>, interstitialADImage);
+  PLAT_FIELD(plat::Ref<plat::Image>, topBannerADImage);
+  PLAT_FIELD(plat::Ref<plat::Image>, bottomBannerADImage);
+
+  // The manager created last.
+  static plat::Ref<CrossPromotionManager> Instance;
+
+  // The handler the provider's Initialize hands over; called once both
+  // kinds of pictures are ready (at once if they already are).
+  void Initialize(std::function<void()> onInitialized);
+  PLAT_HANDLER(LoadCrossPromotionData)();
+  PLAT_HANDLER(ShowCrossPromotionBannerAD)();
+  PLAT_HANDLER(RefreshCrossPromotionBannerAD)();
+  PLAT_HANDLER(HideCrossPromotionBanner)();
+  void ShowCrossPromotionInterstitialAD(StringCallback onCompleteCallBack = {}, StringCallback onSkippedCallBack = {},
+                                        StringCallback onFailedCallBack = {});
+  PLAT_HANDLER(OnCrossPromotionInterstitialADClicked)();
+  PLAT_HANDLER(OnCrossPromotionInterstitialADClosed)();
+  PLAT_HANDLER(OnCrossPromotionBannerClicked)();
+  bool IsCrossPromotionInterstitialIsLoaded() const { return _isCrossPromotionInterstitialReady; }
+  bool IsCrossPromotionBannerIsLoaded() const { return _isCrossPromotionBannerReady; }
+  PLAT_HANDLER(LoadCrossPromotionInterstitialADFromServer)();
+  PLAT_HANDLER(LoadCrossPromotionBannerADFromServer)();
+  static bool IsAppInstalled(const std::string& bundleID);
+  static CrossPromotionData JsonConverter(const std::string& jsonString);
+
+  // Read by tests and by the menu's placement.
+  const CrossPromotionData& data() const { return crossPromotionData; }
+  const std::vector<std::shared_ptr<plat::Sprite>>& interstitialPictures() const { return interstitialSprites; }
+  const std::vector<std::shared_ptr<plat::Sprite>>& bannerPictures() const { return bannerSprites; }
+  const std::vector<std::string>& interstitialStoreIDs() const { return interstitialStoreID; }
+  const std::vector<std::string>& bannerStoreIDs() const { return bannerStoreID; }
+  int currentInterstitialIndex() const { return _currentInterstitialADIndex; }
+  int currentBannerIndex() const { return _currentBannerADIndex; }
+  const std::string& commonLinkPath() const { return _crossPromotionCommonLinkPath; }
+  plat::Image* bannerArea() const { return _bannerADImage.tryGet(); }
+  bool interstitialOpen() const;
+  const std::string& dataAddress() const { return _plistLink; }
+
+ protected:
+  void awake() override;
+
+ private:
+  enum class Kind { Interstitial, Banner };
+  struct KindState;
+  KindState state(Kind kind);
+
+  void LoadDataFileFromLocal();
+  plat::Routine LoadDataFileFromServer();
+  plat::Routine loadPicturesFromServer(Kind kind);
+  void loadPicturesFromLocal(Kind kind);
+  void startServerPictures(Kind kind);
+  bool skipped(const std::string& storeID) const;
+  std::string folder() const;
+  std::string picturePath(Kind kind, int index) const;
+  void silenceSounds();
+  void restoreSounds();
+  void openStorePage(const std::string& storeID);
+  void reportInitialized();
+  void chooseBannerArea();
+
+  plat::Ref<plat::Image> _bannerADImage;
+  // The data file's address and the cache's account folder; the build's own
+  // unless the scene gives others.
+  PLAT_FIELD(std::string, _plistLink);
+  PLAT_FIELD(std::string, _accountName);
+  std::string _crossPromotionCommonLinkPath;
+  CrossPromotionData crossPromotionData;
+  std::vector<std::shared_ptr<plat::Sprite>> interstitialSprites, bannerSprites;
+  std::vector<std::string> bannerStoreID, interstitialStoreID;
+  int _interstitialADCounter = 0;
+  int _currentInterstitialADIndex = 0;
+  bool _isCrossPromotionInterstitialReady = false;
+  int _bannerADCounter = 0;
+  int _currentBannerADIndex = 0;
+  bool _isCrossPromotionBannerReady = false;
+
+  bool dataLoaded_ = false;
+  std::function<void()> onInitialized_;
+  // Volumes of the sources the interstitial silenced, given back when it goes.
+  std::vector<std::pair<plat::Ref<plat::AudioSource>, float>> silenced_;
+};
