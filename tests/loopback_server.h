@@ -111,7 +111,7 @@ class LoopbackServer {
         res.set_content("internal error", "text/plain");
         return;
       case Mode::Slow:
-        pause(5);
+        pause(3);
         break;
       case Mode::Hold:
         pause(10, &released_);

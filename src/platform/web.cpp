@@ -1,5 +1,7 @@
 #include "platform/web.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
 #include <curl/curl.h>
 
 #include <atomic>
@@ -72,6 +74,9 @@ class Web::Worker {
  public:
   Worker() {
     std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    // The PNG reader is set up here, on the main thread, so the worker's
+    // decodes find it ready instead of setting it up alongside a main-thread load.
+    IMG_Init(IMG_INIT_PNG);
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { run(); });
   }
@@ -208,7 +213,7 @@ class Web::Worker {
       std::vector<std::shared_ptr<Transfer>> fresh;
       {
         std::lock_guard lock(m_);
-        if (stop_) return;
+        if (stop_) break;
         fresh.swap(incoming_);
       }
       for (auto& t : fresh) begin(std::move(t));
@@ -219,6 +224,8 @@ class Web::Worker {
         if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
       curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
+    // A failed decode leaves SDL's error text in this thread's storage.
+    SDL_TLSCleanup();
   }
 
   mutable std::mutex m_;

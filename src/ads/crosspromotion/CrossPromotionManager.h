@@ -65,6 +65,8 @@ class CrossPromotionManager : public plat::Component {
   const std::string& commonLinkPath() const { return _crossPromotionCommonLinkPath; }
   plat::Image* bannerArea() const { return _bannerADImage.tryGet(); }
   bool interstitialOpen() const;
+  // The data file has been read, from the cache or the server.
+  bool dataLoaded() const { return dataLoaded_; }
   const std::string& dataAddress() const { return _plistLink; }
 
  protected:
