@@ -66,6 +66,10 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   EXPECT_EQ(count(log, "I Ad\n"), 4u);
   EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nSaved at: "), 1u);
   EXPECT_EQ(count(log, "I Share (recorded, no share sheet here): subject \"Dressup Your Pomplet Girl\""), 1u);
+  // Return goes straight to the menu: no loading screen, no interstitial after the share.
+  const std::string afterShare = log.substr(log.find("I Share (recorded"));
+  EXPECT_EQ(afterShare.find("Loading The Desired Scene"), std::string::npos) << afterShare;
+  EXPECT_EQ(afterShare.find("Interstitial"), std::string::npos) << afterShare;
 
   // One photo, a real picture of the scene at the camera's size.
   std::vector<std::filesystem::path> photos;
