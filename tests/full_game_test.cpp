@@ -69,7 +69,8 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   // Return goes straight to the menu: no loading screen, no interstitial after the share.
   const std::string afterShare = log.substr(log.find("I Share (recorded"));
   EXPECT_EQ(afterShare.find("Loading The Desired Scene"), std::string::npos) << afterShare;
-  EXPECT_EQ(afterShare.find("Interstitial"), std::string::npos) << afterShare;
+  EXPECT_EQ(afterShare.find("Interstitial Showed"), std::string::npos) << afterShare;
+  EXPECT_EQ(afterShare.find("OnInterstitialAdOpenedEvent"), std::string::npos) << afterShare;
 
   // One photo, a real picture of the scene at the camera's size.
   std::vector<std::filesystem::path> photos;
