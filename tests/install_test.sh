@@ -24,6 +24,31 @@ for f in bin/pomplet share/pomplet/scenes/build_list.txt share/pomplet/assets/so
 done
 [ ! -e "$ROOT/bin/pomplet-source-tree" ] || fail "the build tree's note was installed"
 
+# The desktop's view of it: a menu entry that starts the installed binary,
+# its icon in every size, the metadata naming the entry.
+ID=com.pomplet.dressup
+DESKTOP=$ROOT/share/applications/$ID.desktop
+[ -f "$DESKTOP" ] || fail "no menu entry"
+grep -qx "Exec=pomplet" "$DESKTOP" || fail "the menu entry does not start pomplet"
+grep -qx "Icon=$ID" "$DESKTOP" || fail "the menu entry names another icon"
+for size in 16 22 24 32 48 64 128 256 512; do
+  png=$ROOT/share/icons/hicolor/${size}x$size/apps/$ID.png
+  [ -f "$png" ] || fail "no ${size}px icon"
+  # PNG width and height sit at bytes 16..23 of the header.
+  dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')
+  [ "$dims" = "0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))" ] ||
+    fail "the ${size}px icon is not ${size}x$size ($dims)"
+done
+[ -f "$ROOT/share/icons/hicolor/scalable/apps/$ID.svg" ] || fail "no scalable icon"
+grep -q "<launchable type=\"desktop-id\">$ID.desktop</launchable>" "$ROOT/share/metainfo/$ID.metainfo.xml" ||
+  fail "the metadata does not name the menu entry"
+if command -v appstreamcli >/dev/null 2>&1; then
+  appstreamcli validate-tree --no-net "$ROOT" >validate.txt 2>&1 || {
+    cat validate.txt >&2
+    fail "appstreamcli refuses the installed tree"
+  }
+fi
+
 # The game run as a player would: no root given, no display.
 play() {
   bin=$1

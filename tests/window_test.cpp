@@ -89,3 +89,53 @@ TEST(WindowSmoke, StartsInAWindowAndTakesAScreenshotThatIsNotBlank) {
   EXPECT_GT(centre[0], 200);
   EXPECT_LT(centre[1], 60);
 }
+
+namespace {
+std::string placeJson(const std::filesystem::path& file) { return readFile(file); }
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+}  // namespace
+
+// The window opens where the last run left it and at its size, full screen
+// is kept for the next run, and a broken record only costs a log line.
+TEST(WindowSmoke, TheWindowKeepsItsPlaceAndFullScreenBetweenRuns) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  writeTinyGame(dir);
+  const std::string env = "DISPLAY=" + x.display() + " ASAN_OPTIONS=detect_leaks=0";
+  const auto file = dir.path() / "data" / "window.json";
+
+  // The first run: --scale gives the size; the place is written at the end.
+  ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, "--scale 0.5"), 0) << readFile(dir.path() / "stderr.txt");
+  std::string kept = placeJson(file);
+  EXPECT_TRUE(has(kept, "\"width\": 360") && has(kept, "\"height\": 640")) << kept;
+  EXPECT_TRUE(has(kept, "\"fullscreen\": false")) << kept;
+
+  // A remembered size and place, with a key of no meaning that the rewrite drops.
+  dir.write("data/window.json", "{\"x\": 50, \"y\": 60, \"width\": 270, \"height\": 480, \"note\": 1}");
+  ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, ""), 0) << readFile(dir.path() / "stderr.txt");
+  kept = placeJson(file);
+  EXPECT_TRUE(has(kept, "\"width\": 270") && has(kept, "\"height\": 480")) << kept;
+  EXPECT_TRUE(has(kept, "\"x\": 50") && has(kept, "\"y\": 60")) << kept;
+  EXPECT_FALSE(has(kept, "note")) << kept;
+
+  // F11 goes full screen; the size in a window is what is kept beside it.
+  ASSERT_EQ(runGame(dir, "wait 0.1\nkey f11\nwait 0.1\nquit\n", env, ""), 0);
+  kept = placeJson(file);
+  EXPECT_TRUE(has(kept, "\"fullscreen\": true")) << kept;
+  EXPECT_TRUE(has(kept, "\"width\": 270") && has(kept, "\"height\": 480")) << kept;
+  // The next run starts full screen; Alt+Enter leaves it, and Escape is no window key.
+  ASSERT_EQ(runGame(dir, "wait 0.1\nkey escape\nkey alt+enter\nwait 0.1\nquit\n", env, ""), 0);
+  kept = placeJson(file);
+  EXPECT_TRUE(has(kept, "\"fullscreen\": false")) << kept;
+  EXPECT_TRUE(has(kept, "\"width\": 270")) << kept;
+
+  // A broken record: one line, a window all the same, a sound record after.
+  dir.write("data/window.json", "{\"x\": 50, \"wid");
+  ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, "--scale 0.5"), 0) << readFile(dir.path() / "stderr.txt");
+  const std::string log = readFile(dir.path() / "log.txt");
+  EXPECT_TRUE(has(log, "E Window place " + file.string() + " ignored (")) << log;
+  EXPECT_FALSE(has(log, "No display found")) << log;
+  EXPECT_TRUE(has(placeJson(file), "\"width\": 360")) << placeJson(file);
+}

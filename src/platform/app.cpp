@@ -13,6 +13,7 @@
 #include "platform/read_file.h"
 #include "platform/script.h"
 #include "platform/window.h"
+#include "platform/window_place.h"
 
 namespace plat {
 
@@ -40,9 +41,17 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AdSdk::systemFocusChanged(engine, true);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AdSdk::systemFocusChanged(engine, false);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.noteMoved();
         break;
       case SDL_KEYDOWN:
-        if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) input.keyDown(Key::Escape);
+        if (e.key.repeat) break;
+        // The window's own keys, so they work in scripted play as well;
+        // Escape stays the game's back key.
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+          window.toggleFullscreen();
+        else if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE)
+          input.keyDown(Key::Escape);
         break;
       // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; those are skipped.
       case SDL_MOUSEBUTTONDOWN:
@@ -73,6 +82,16 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
     }
   }
   return open;
+}
+
+// A script's window key goes the way a pressed one does: through the event queue.
+void pushWindowKey(const std::string& key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key == "f11" ? SDLK_F11 : SDLK_RETURN;
+  e.key.keysym.mod = key == "f11" ? KMOD_NONE : KMOD_LALT;
+  SDL_PushEvent(&e);
 }
 
 void showFrame(Graphics& g) {
@@ -127,10 +146,15 @@ int play(const AppOptions& o) {
     return 1;
   }
 
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  const std::filesystem::path placeFile = std::filesystem::path(o.dataDir) / kWindowPlaceFile;
   std::unique_ptr<WindowRenderer> window;
   if (!o.headless) {
+    // A Wayland desktop matches the window to its menu entry by this name.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", EngineConfig{}.appId.c_str(), 0);
     std::string why;
-    window = WindowRenderer::open(o.windowScale, why);
+    window = WindowRenderer::open(o.windowScale, readWindowPlace(placeFile), why);
     if (!window) {
       log::info("No display found: running headless");
       if (displayNamed()) log::info("The window could not be opened: " + why);
@@ -139,28 +163,42 @@ int play(const AppOptions& o) {
   AppOptions effective = o;
   effective.headless = !window;
 
-  std::error_code ec;
-  std::filesystem::create_directories(o.dataDir, ec);
   Engine engine(engineConfigFor(effective, *root));
   WindowRenderer* win = window.get();
-  if (window) engine.service<Graphics>().setScreen(std::move(window));
+  if (window) {
+    window->setIcon(engine.config().assetsDir / "art" / "icon" / "pomplet_64.png");
+    engine.service<Graphics>().setScreen(std::move(window));
+  }
   const std::string first = !o.scene.empty() ? o.scene : (engine.sceneCount() > 0 ? engine.buildList()[0] : "");
   if (first.empty() || !engine.loadSceneNow(first)) {
     log::error("No scene to start with");
     return 1;
   }
 
+  if (win) {
+    int code = 0;
+    if (!o.script.empty()) {
+      Graphics& g = engine.service<Graphics>();
+      const FrameRunner frame = [&] {
+        if (!pumpEvents(engine, *win, false)) return false;
+        engine.frame(o.step);
+        showFrame(g);
+        return !engine.quitRequested();
+      };
+      code = playScript(engine, script, o.script, o.step, frame, pushWindowKey);
+    } else {
+      code = runWindowed(engine, *win, o);
+    }
+    saveWindowPlace(placeFile, win->place());
+    return code;
+  }
   if (!o.script.empty()) {
-    Graphics& g = engine.service<Graphics>();
     const FrameRunner frame = [&] {
-      if (win && !pumpEvents(engine, *win, false)) return false;
       engine.frame(o.step);
-      if (win) showFrame(g);
       return !engine.quitRequested();
     };
     return playScript(engine, script, o.script, o.step, frame);
   }
-  if (win) return runWindowed(engine, *win, o);
   const double end = o.seconds;
   while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) engine.frame(o.step);
   return 0;

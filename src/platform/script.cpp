@@ -69,8 +69,9 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
         fail("tap-at takes two numbers, x and y in design pixels");
       c.point = {static_cast<float>(x), static_cast<float>(y)};
     } else if (word == "key") {
-      c.kind = ScriptCommand::Kind::KeyEscape;
-      if (rest != "escape") fail("the only key is escape");
+      c.kind = rest == "escape" ? ScriptCommand::Kind::KeyEscape : ScriptCommand::Kind::WindowKey;
+      c.text = std::string(rest);
+      if (rest != "escape" && rest != "f11" && rest != "alt+enter") fail("the keys are escape, f11 and alt+enter");
     } else if (word == "focus") {
       c.kind = ScriptCommand::Kind::Focus;
       if (rest != "lost" && rest != "gained") fail("focus is lost or gained");
@@ -101,7 +102,7 @@ bool pressControl(Engine& engine, Object& obj, const std::string& where) {
 }  // namespace
 
 int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const std::string& label, double step,
-               const FrameRunner& runFrame) {
+               const FrameRunner& runFrame, const WindowKeys& windowKeys) {
   double clock = engine.time();
   for (const ScriptCommand& c : commands) {
     const std::string where = label + ":" + std::to_string(c.line);
@@ -130,6 +131,9 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
       }
       case ScriptCommand::Kind::TapAt: engine.service<Input>().pressAt(c.point); break;
       case ScriptCommand::Kind::KeyEscape: engine.service<Input>().keyDown(Key::Escape); break;
+      case ScriptCommand::Kind::WindowKey:
+        if (windowKeys) windowKeys(c.text);
+        break;
       case ScriptCommand::Kind::Focus: AdSdk::systemFocusChanged(engine, c.focused); break;
       case ScriptCommand::Kind::Screenshot:
         if (!savePngFile(engine.service<Graphics>().screenshot(), c.text)) return 1;

@@ -1,7 +1,11 @@
 #include "platform/window.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/log.h"
 
 namespace plat {
 
@@ -17,16 +21,38 @@ WindowRenderer::~WindowRenderer() {
   renderer_.reset();
 }
 
-bool WindowRenderer::create(float scale, std::string& error) {
-  if (scale <= 0) {
-    SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
-    SDL_GetDisplayUsableBounds(0, &usable);
-    // Leave room for the title bar.
-    scale = std::clamp(static_cast<float>(usable.h - 48) / kDesignHeight, 0.25f, 4.0f);
+namespace {
+// True when the window's title bar would be on some display: a place saved
+// on a screen that has since been unplugged must not open out of reach.
+bool onSomeDisplay(const WindowPlace& p) {
+  const SDL_Rect grip{p.x, p.y, std::max(1, p.width), 32};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, common;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&grip, &bounds, &common) && common.w >= 32)
+      return true;
   }
-  const int w = static_cast<int>(kDesignWidth * scale), h = static_cast<int>(kDesignHeight * scale);
-  window_.reset(SDL_CreateWindow("Pomplet Dress-Up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  return false;
+}
+}  // namespace
+
+bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last, std::string& error) {
+  int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (scale <= 0 && last) {
+    w = last->width;
+    h = last->height;
+    if (onSomeDisplay(*last)) x = last->x, y = last->y;
+  } else {
+    if (scale <= 0) {
+      SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
+      SDL_GetDisplayUsableBounds(0, &usable);
+      // Leave room for the title bar.
+      scale = std::clamp(static_cast<float>(usable.h - 48) / kDesignHeight, 0.25f, 4.0f);
+    }
+    w = static_cast<int>(kDesignWidth * scale), h = static_cast<int>(kDesignHeight * scale);
+    // An explicit size still goes back where the player left the window.
+    if (last && onSomeDisplay(*last)) x = last->x, y = last->y;
+  }
+  window_.reset(SDL_CreateWindow("Pomplet Dress-Up", x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -38,7 +64,48 @@ bool WindowRenderer::create(float scale, std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  noteMoved();
+  if (last && last->fullscreen) toggleFullscreen();
   return true;
+}
+
+bool WindowRenderer::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowRenderer::toggleFullscreen() {
+  // Desktop full screen keeps the display's mode, so leaving it is instant
+  // and the letterbox simply grows to the whole screen.
+  const bool leaving = fullscreen();
+  if (!leaving) noteMoved();
+  if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log::error(std::string("Cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  // Back to the window as it was, also where the desktop does not restore
+  // it by itself (and would otherwise leave a screen-sized window behind).
+  if (leaving) {
+    SDL_SetWindowSize(window_.get(), normal_.width, normal_.height);
+    SDL_SetWindowPosition(window_.get(), normal_.x, normal_.y);
+  }
+}
+
+void WindowRenderer::noteMoved() {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
+  SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+}
+
+WindowPlace WindowRenderer::place() const {
+  WindowPlace p = normal_;
+  p.fullscreen = fullscreen();
+  return p;
+}
+
+void WindowRenderer::setIcon(const std::filesystem::path& png) {
+  sdl::SurfacePtr icon(IMG_Load(png.c_str()));
+  if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
 int WindowRenderer::width() const {
@@ -63,7 +130,8 @@ Vec2 WindowRenderer::toDesign(float wx, float wy) const {
   return {(wx * kx - a.x) * kDesignWidth / std::max(1, a.w), (wy * ky - a.y) * kDesignHeight / std::max(1, a.h)};
 }
 
-std::unique_ptr<WindowRenderer> WindowRenderer::open(float scale, std::string& error) {
+std::unique_ptr<WindowRenderer> WindowRenderer::open(float scale, const std::optional<WindowPlace>& last,
+                                                     std::string& error) {
   if (!displayNamed()) {
     error = "no DISPLAY or WAYLAND_DISPLAY is set";
     return nullptr;
@@ -74,7 +142,7 @@ std::unique_ptr<WindowRenderer> WindowRenderer::open(float scale, std::string& e
     return nullptr;
   }
   std::unique_ptr<WindowRenderer> w(new WindowRenderer(std::move(video)));
-  if (!w->create(scale, error)) return nullptr;
+  if (!w->create(scale, last, error)) return nullptr;
   return w;
 }
 

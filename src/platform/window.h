@@ -1,11 +1,15 @@
 #pragma once
-// The game's window: portrait 9:16, resizable, the picture letterboxed.
+// The game's window: portrait 9:16, resizable, the picture letterboxed, in
+// a window or on the whole screen.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "platform/sdl_renderer.h"
+#include "platform/window_place.h"
 
 namespace plat {
 
@@ -14,9 +18,12 @@ bool displayNamed();
 
 class WindowRenderer final : public SdlRenderer {
  public:
-  // scale 0 fits the desktop's usable height. nullptr and a reason when no
-  // window can be opened.
-  static std::unique_ptr<WindowRenderer> open(float scale, std::string& error);
+  // scale 0 fits the desktop's usable height, or takes the size of `last`
+  // (the place of the last run) when there is one; a last place that is on
+  // no display of this desktop any more is centred instead. nullptr and a
+  // reason when no window can be opened.
+  static std::unique_ptr<WindowRenderer> open(float scale, const std::optional<WindowPlace>& last,
+                                              std::string& error);
   ~WindowRenderer() override;
 
   int width() const override;
@@ -26,12 +33,24 @@ class WindowRenderer final : public SdlRenderer {
   // Window coordinates (as in mouse events) to design pixels, y down.
   Vec2 toDesign(float windowX, float windowY) const;
 
+  // Full screen at the desktop's resolution, the picture letterboxed as in the window.
+  void toggleFullscreen();
+  bool fullscreen() const;
+  // Call after the window moved or changed size: keeps its size and place in
+  // a window, which full screen leaves alone.
+  void noteMoved();
+  // What the next run opens with.
+  WindowPlace place() const;
+  // The desktop's icon for the window (title bar, task switcher).
+  void setIcon(const std::filesystem::path& png);
+
  private:
   explicit WindowRenderer(std::unique_ptr<sdl::Subsystem> video) : video_(std::move(video)) {}
-  bool create(float scale, std::string& error);
+  bool create(float scale, const std::optional<WindowPlace>& last, std::string& error);
 
   std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
   sdl::WindowPtr window_;
+  WindowPlace normal_;  // in a window, the last size and place
 };
 
 }  // namespace plat

@@ -1,0 +1,24 @@
+#pragma once
+// Where the window was and how big, kept in the data folder between runs
+// ("window.json"), written with the same flush-and-rename as the stored
+// settings so a crash never leaves half a file.
+#include <filesystem>
+#include <optional>
+
+namespace plat {
+
+struct WindowPlace {
+  int x = 0, y = 0;           // top-left corner on the desktop, in window points
+  int width = 0, height = 0;  // of the window when not full screen
+  bool fullscreen = false;
+};
+
+inline constexpr const char* kWindowPlaceFile = "window.json";
+
+// nullopt when there is none; a broken or impossible record is ignored
+// with one log line (the window then opens where it would the first time).
+std::optional<WindowPlace> readWindowPlace(const std::filesystem::path& file);
+// False, with a log line, when it cannot be written.
+bool saveWindowPlace(const std::filesystem::path& file, const WindowPlace& place);
+
+}  // namespace plat
