@@ -59,7 +59,10 @@ TEST_F(CrossPromotionTest, FirstRunSkipsTheInstalledGameAndTheGameItselfAndCache
       "CrossPromotion: Interstitial Data found! Loading started..",
       "CrossPromotion: Banner Data found! Loading started..",
   };
-  for (size_t i = 1; i < order.size(); ++i) EXPECT_LT(at(log, order[i - 1]), at(log, order[i])) << order[i];
+  for (size_t i = 0; i < order.size(); ++i) {
+    EXPECT_GE(at(log, order[i]), 0) << order[i];
+    if (i > 0) EXPECT_LT(at(log, order[i - 1]), at(log, order[i])) << order[i];
+  }
   for (const char* line : {"CrossPromotion: Reading Interstitial AD Image from Server...", "Image 0 Loaded Successfully.",
                            "Image 2 Loaded Successfully.", "CrossPromotion: All Interstitial AD Images Loaded From Server!",
                            "CrossPromotion: Reading Banner AD Image from Server...",

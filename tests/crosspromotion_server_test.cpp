@@ -131,12 +131,16 @@ INSTANTIATE_TEST_SUITE_P(Misbehaving, CrossPromotionPictureFaultTest,
 TEST_F(CrossPromotionTest, LeavingTheSceneMidDownloadDropsTheRequests) {
   server.setMode(LoopbackServer::Mode::Hold);
   startRun();
+  WebLimits patient = engine->service<Web>().limits();
+  patient.totalTimeout = 60;  // only the drop can end it early
+  engine->service<Web>().setLimits(patient);
   manager->LoadCrossPromotionData();
   ASSERT_TRUE(pumpUntil(*engine, [&] { return server.hits("promo/games.json") == 1; }));
   EXPECT_EQ(engine->service<Web>().pending(), 1u);
   engine->destroy(&engine->require("Manager"));
   engine->frame(1.0 / 60);
-  ASSERT_TRUE(pumpUntil(*engine, [&] { return engine->service<Web>().pending() == 0; }));
+  // Well before the server would let the held answer go by itself.
+  ASSERT_TRUE(pumpUntil(*engine, [&] { return engine->service<Web>().pending() == 0; }, 1000));
   server.release();
   for (int i = 0; i < 30; ++i) engine->frame(1.0 / 60);
   EXPECT_FALSE(log.contains("CrossPromotion: Data loaded in object...."));

@@ -175,6 +175,9 @@ class Fetcher : public Component {
 PLAT_REGISTER(Fetcher);
 
 TEST_F(WebTest, ARequestWhoseComponentIsGoneIsDroppedWithoutACall) {
+  WebLimits patient = web.limits();
+  patient.totalTimeout = 60;  // only the drop can end it early
+  web.setLimits(patient);
   server.serve("data.json", "{}");
   server.setMode(LoopbackServer::Mode::Hold);
   Object& obj = e.createObject("F");
@@ -185,7 +188,8 @@ TEST_F(WebTest, ARequestWhoseComponentIsGoneIsDroppedWithoutACall) {
   ASSERT_TRUE(pumpUntil(e, [&] { return server.hits("data.json") == 1; }));
   e.destroy(&obj);
   e.frame(1.0 / 60);
-  ASSERT_TRUE(pumpUntil(e, [&] { return web.pending() == 0; }));
+  // Well before the server would let the held answer go by itself.
+  ASSERT_TRUE(pumpUntil(e, [&] { return web.pending() == 0; }, 1000));
   server.release();
   for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
   EXPECT_EQ(*answers, 0);
