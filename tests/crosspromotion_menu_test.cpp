@@ -118,7 +118,7 @@ TEST(CrossPromotionShippedTest, TheMenuPromotesTheStudiosOtherGamesFromTheAssets
   EXPECT_EQ(m.data().bannerGamesList.bannerDataList.size(), 4u);
   for (const auto& s : m.interstitialPictures()) EXPECT_EQ(s->width() * 16, s->height() * 9);
   ASSERT_TRUE(pumpUntil(e, [&] { return m.bannerArea() && m.bannerArea()->object().activeSelf(); }));
-  EXPECT_EQ(m.bannerArea()->object().name(), "Top Banner");
+  EXPECT_EQ(m.bannerArea()->object().name(), "Promo Top Banner");
   for (const auto& t : log.errors()) EXPECT_EQ(t.find("CrossPromotion"), std::string::npos) << t;
 }
 
