@@ -22,6 +22,39 @@ namespace tween = plat::tween;
 PLAT_REGISTER(GameplayController);
 
 namespace {
+// The intro: Rozo walks in, then Rurav.
+constexpr Vec3 kRozoIntroAt{1, 1.2f, 0};
+constexpr float kRozoIntroSeconds = 0.7f;
+constexpr Vec3 kRuravIntroAt{-1.5f, 0, 0};
+constexpr float kRuravIntroSeconds = 1.3f;
+
+// Where both characters stand when one of them is chosen.
+struct Focus {
+  Vec3 rozoAt;
+  float rozoScale;
+  Vec3 ruravAt;
+  float ruravScale;
+  float ruravBodyScale;  // his first child
+  Vec3 ruravPieceAt;     // his second child, local
+  float ruravPieceScale;
+};
+constexpr Focus kRozoInFocus{{1, 1.2f, 0}, 0.8f, {-1.7f, 0, 0}, 0.9f, 1.0f, {0.86f, -0.7f, 0}, 1.0f};
+constexpr Focus kRuravInFocus{{1.6f, 1.2f, 0}, 0.7f, {-1.12f, 0.11f, 0}, 1.0f, 1.5f, {1.17f, -1.27f, 0}, 0.8f};
+constexpr float kFocusSeconds = 0.5f;
+
+// How long the grids' entry animations run before they are frozen.
+constexpr double kMainGridAnimSeconds = 4.0;
+constexpr double kCategoryGridAnimSeconds = 2.0;
+
+// The item's flight: from below the screen in one jump onto the part.
+constexpr Vec3 kFlightStart{0, -10, 0};
+constexpr float kJumpPowerToRozo = 4;
+constexpr float kJumpPowerToRurav = 3;
+constexpr float kFlightSeconds = 1;
+// Rozo's first category flies behind her; everything else in front.
+constexpr int kBehindRozoOrder = -9;
+constexpr int kInFrontOrder = 200;
+
 plat::Animator& animatorOf(plat::Object& obj) { return obj.require<plat::Animator>(); }
 plat::Animator& firstChildAnimator(plat::Object& obj) { return obj.child(0)->require<plat::Animator>(); }
 AudioManager& sounds() { return *AudioManager::instance; }
@@ -45,9 +78,9 @@ void showCompanion(plat::SpriteRenderer& part, const Sprites& sprites, const std
 // Scene-start intro: Rozo walks in, then Rurav, then the play controls appear.
 void GameplayController::start() {
   plat::Ref<GameplayController> self(this);
-  tween::move(*emmacharchter, {1, 1.2f, 0}, 0.7f).onComplete([self] {
+  tween::move(*emmacharchter, kRozoIntroAt, kRozoIntroSeconds).onComplete([self] {
     if (!self) return;
-    tween::move(*self->buddychar, {-1.5f, 0, 0}, 1.3f).onComplete([self] {
+    tween::move(*self->buddychar, kRuravIntroAt, kRuravIntroSeconds).onComplete([self] {
       if (self) self->mainpannelon->setActive(true);
     });
   });
@@ -89,15 +122,15 @@ void GameplayController::MoveCharacters(int ind) {
   tween::kill(*emmacharchter);
   plat::Object& buddyBody = *buddychar->child(0);
   plat::Object& buddyPiece = *buddychar->child(1);
-  const bool ruravInFocus = ind == 1;
-  const float d = 0.5f;
-  tween::move(*emmacharchter, ruravInFocus ? Vec3{1.6f, 1.2f, 0} : Vec3{1, 1.2f, 0}, d);
-  tween::scale(*emmacharchter, ruravInFocus ? 0.7f : 0.8f, d);
-  tween::move(*buddychar, ruravInFocus ? Vec3{-1.12f, 0.11f, 0} : Vec3{-1.7f, 0, 0}, d);
-  tween::scale(*buddychar, ruravInFocus ? 1.0f : 0.9f, d);
-  tween::scale(buddyBody, ruravInFocus ? 1.5f : 1.0f, d);
-  tween::localMove(buddyPiece, ruravInFocus ? Vec3{1.17f, -1.27f, 0} : Vec3{0.86f, -0.7f, 0}, d);
-  tween::scale(buddyPiece, ruravInFocus ? 0.8f : 1.0f, d);
+  const Focus& f = ind == 1 ? kRuravInFocus : kRozoInFocus;
+  const float d = kFocusSeconds;
+  tween::move(*emmacharchter, f.rozoAt, d);
+  tween::scale(*emmacharchter, f.rozoScale, d);
+  tween::move(*buddychar, f.ruravAt, d);
+  tween::scale(*buddychar, f.ruravScale, d);
+  tween::scale(buddyBody, f.ruravBodyScale, d);
+  tween::localMove(buddyPiece, f.ruravPieceAt, d);
+  tween::scale(buddyPiece, f.ruravPieceScale, d);
 }
 
 std::vector<itemsData>& GameplayController::selectedTable() { return selectedChar != 0 ? ruravData : rozoData; }
@@ -140,17 +173,17 @@ void GameplayController::SubGridanimStatus() {
 }
 
 plat::Routine GameplayController::stopemmamainanim() {
-  co_await plat::wait(4.0);
+  co_await plat::wait(kMainGridAnimSeconds);
   animatorOf(*emaMainGrid).setEnabled(false);
 }
 
 plat::Routine GameplayController::stopbuddymainanim() {
-  co_await plat::wait(4.0);
+  co_await plat::wait(kMainGridAnimSeconds);
   firstChildAnimator(*ruravMainGrid).setEnabled(false);
 }
 
 plat::Routine GameplayController::emmadataanimstop() {
-  co_await plat::wait(2.0);
+  co_await plat::wait(kCategoryGridAnimSeconds);
   SubGridanimStatus();
 }
 
@@ -162,17 +195,17 @@ void GameplayController::ItemClicked(int ind) {
   plat::Object& flyer = tempObj->object();
   // A flight still under way is abandoned where it is; it never lands.
   tween::kill(flyer);
-  flyer.setPosition({0, -10, 0});
+  flyer.setPosition(kFlightStart);
   plat::Ref<GameplayController> self(this);
   // Who receives the item is settled at the tap; which category, at the landing.
   const bool toRozo = selectedChar == 0;
   const int grid = toRozo ? _selectedGridForDoll : _selectedGridForRurav;
   itemsData& c = selectedTable().at(static_cast<size_t>(grid));
   tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
-  // Rozo's first category flies behind her.
-  tempObj->setSortingOrder(toRozo && grid == 0 ? -9 : 200);
+  tempObj->setSortingOrder(toRozo && grid == 0 ? kBehindRozoOrder : kInFrontOrder);
   flyer.setActive(true);
-  tween::jump(flyer, c.itemRender->object().position(), toRozo ? 4 : 3, 1, 1).onComplete([self, toRozo] {
+  tween::jump(flyer, c.itemRender->object().position(), toRozo ? kJumpPowerToRozo : kJumpPowerToRurav, 1,
+              kFlightSeconds).onComplete([self, toRozo] {
     if (!self) return;
     if (toRozo) self->landOnRozo();
     else self->landOnRurav();
@@ -250,6 +283,8 @@ constexpr int kTapsPerAdBreak = 3;
 // The pose for the picture, and the pause before the share screen opens.
 constexpr float kPoseSeconds = 0.5f;
 constexpr double kShareDelay = 0.7;
+// Each number of the break's countdown shows this long.
+constexpr double kCountdownStepSeconds = 1.0;
 }  // namespace
 
 void GameplayController::countTap() {
@@ -265,10 +300,10 @@ void GameplayController::countTap() {
 plat::Routine GameplayController::AdTimer() {
   AdPanel->setActive(true);
   for (const char* label : {"3", "2", "1"}) {
-    co_await plat::wait(1.0);
+    co_await plat::wait(kCountdownStepSeconds);
     AdTxt->setText(label);
   }
-  co_await plat::wait(1.0);
+  co_await plat::wait(kCountdownStepSeconds);
   AdPanel->setActive(false);
   plat::log::info("Ad");
   AdsManager::Instance->ShowInterstitial();

@@ -49,20 +49,20 @@ void Component::startRoutine(std::string_view name, const Arg& arg) {
   }
   std::optional<Routine> r;
   engine().guard(this, "starting a routine", [&] { r = info->make(*this, arg); });
-  if (r) engine().startRoutine(this, std::string(name), std::move(*r));
+  if (r) engine().scheduler().startRoutine(*this, std::string(name), std::move(*r));
 }
 
-void Component::startRoutine(Routine routine) { engine().startRoutine(this, {}, std::move(routine)); }
-void Component::stopRoutines(std::string_view name) { engine().stopRoutines(this, name); }
-void Component::stopAllRoutines() { engine().stopAllRoutines(this); }
+void Component::startRoutine(Routine routine) { engine().scheduler().startRoutine(*this, {}, std::move(routine)); }
+void Component::stopRoutines(std::string_view name) { engine().scheduler().stopRoutines(*this, name); }
+void Component::stopAllRoutines() { engine().scheduler().stopAllRoutines(*this); }
 
 void Component::invoke(std::string_view method, double delay) {
-  engine().addDelayed(this, method, delay, 0);
+  engine().scheduler().callLater(*this, method, delay, 0);
 }
 void Component::invokeRepeating(std::string_view method, double delay, double interval) {
-  engine().addDelayed(this, method, delay, interval > 0 ? interval : 0.0001);
+  engine().scheduler().callLater(*this, method, delay, interval > 0 ? interval : 0.0001);
 }
-void Component::cancelInvoke(std::string_view method) { engine().cancelDelayed(this, method); }
-bool Component::isInvoking(std::string_view method) const { return engine().isInvoking(this, method); }
+void Component::cancelInvoke(std::string_view method) { engine().scheduler().cancelCalls(*this, method); }
+bool Component::isInvoking(std::string_view method) const { return engine().scheduler().isCalling(*this, method); }
 
 }  // namespace plat

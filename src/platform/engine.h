@@ -1,6 +1,7 @@
 #pragma once
-// The engine: the frame loop and game clock, scene objects and their
-// lifecycle, scenes loaded from files, routines, delayed calls and services.
+// The engine: the frame loop and game clock (engine.cpp), the object tree and
+// lifecycle (object_tree.cpp), scenes loaded from files (scene_switch.cpp),
+// routines and delayed calls (scheduler.h) and services.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/scheduler.h"
 
 namespace plat {
 
@@ -130,26 +132,16 @@ class Engine {
   }
   void reportException(const Component* c, std::string_view what, std::string_view subject, const char* message);
 
+  // Routines and delayed calls of every component.
+  Scheduler& scheduler() { return scheduler_; }
+
  private:
   friend class Component;
   friend class Object;
 
-  struct Scheduled;
-  struct RoutineSlot;
-  struct DelayedCall;
-
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
   void componentDeactivated(Component* c);
-  void startRoutine(Component* owner, std::string name, Routine r);
-  void stepRoutine(RoutineSlot& slot);
-  void stopRoutines(const Component* owner, std::string_view name);
-  void stopAllRoutines(const Component* owner);
-  void addDelayed(Component* owner, std::string_view method, double delay, double interval);
-  void cancelDelayed(const Component* owner, std::string_view method);
-  bool isInvoking(const Component* owner, std::string_view method) const;
-  void runDelayed();
-  void runRoutines();
   void flushDestroyed();
   void finishDestroy(Object* obj);
   // Puts an object under a parent, or among the roots of the running scene.
@@ -169,8 +161,7 @@ class Engine {
   std::vector<Component*> components_;  // update order; nullptr where one left
   std::vector<Object*> destroyQueue_;
   std::vector<std::unique_ptr<Component>> pendingComponents_;
-  std::vector<std::unique_ptr<RoutineSlot>> routines_;
-  std::vector<std::unique_ptr<DelayedCall>> delayed_;
+  Scheduler scheduler_;
 
   std::vector<std::string> buildList_;
   std::string sceneName_;
