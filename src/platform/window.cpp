@@ -95,6 +95,13 @@ void WindowRenderer::noteMoved() {
   if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
   SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
   SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+  // The position is the picture's; a new window is placed by its frame, so
+  // without the title bar taken off it would creep down at every start.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+    normal_.x -= left;
+    normal_.y -= top;
+  }
 }
 
 WindowPlace WindowRenderer::place() const {
