@@ -140,6 +140,8 @@ TEST_F(ShareScreen, ShadowThenHiddenControlsThenACaptureAFrameLaterThatShowsNeit
   EXPECT_EQ(log.count("Result - Texture resolution: 720 x 1280\nSaved at: " + demo->Path), 1u)
       << ::testing::PrintToString(log.texts());
   EXPECT_EQ(std::filesystem::path(demo->Path).parent_path(), std::filesystem::absolute(dir.path() / "data"));
+  EXPECT_EQ(log.count("Photos are kept in " + std::filesystem::absolute(dir.path() / "data").string()), 1u)
+      << ::testing::PrintToString(log.texts());
   EXPECT_EQ(photos().size(), 1u);
   EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
 }

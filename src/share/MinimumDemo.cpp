@@ -50,9 +50,12 @@ void MinimumDemo::onCaptured(const plat::Picture& picture) {
   container->setPicture(picture);
   const auto saved = engine().service<plat::PhotoAlbum>().saveJpeg(picture);
   Path = saved ? saved->string() : std::string();
-  if (saved)
+  if (saved) {
     plat::log::info("Result - Texture resolution: " + std::to_string(picture.width) + " x " +
                     std::to_string(picture.height) + "\nSaved at: " + Path);
+    // For a desktop player looking for the picture afterwards.
+    plat::log::info("Photos are kept in " + saved->parent_path().string());
+  }
   plat::tween::localMoveX(object(), 0, kSlideSeconds).ease(plat::Ease::Linear);
   startRoutine("co_StopUpdateNumbers", engine().random().range(kStopDelayMin, kStopDelayMax + 1));
 }
