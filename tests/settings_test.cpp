@@ -171,8 +171,8 @@ TEST(RemoteSettings, PingThresholdHasADefaultAndCanBeOverridden) {
 TEST(Options, ParseTheCommandLine) {
   std::string err;
   const char* ok[] = {"pomplet", "--headless", "--seconds", "2.5", "--scene", "2.0.Gameplay", "--seed", "7",
-                      "--data-dir", "/tmp/x", "--log", "l.txt"};
-  auto o = parseOptions(12, ok, err);
+                      "--data-dir", "/tmp/x", "--log", "l.txt", "--frames", "3"};
+  auto o = parseOptions(14, ok, err);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
   EXPECT_DOUBLE_EQ(o->seconds, 2.5);
@@ -180,9 +180,12 @@ TEST(Options, ParseTheCommandLine) {
   EXPECT_EQ(*o->seed, 7u);
   EXPECT_EQ(o->dataDir, "/tmp/x");
   EXPECT_EQ(o->logFile, "l.txt");
+  EXPECT_EQ(o->frames, 3);
   for (std::vector<const char*> bad : {std::vector<const char*>{"pomplet", "--seconds"},
                                        {"pomplet", "--seconds", "abc"},
                                        {"pomplet", "--seed", "-1"},
+                                       {"pomplet", "--frames", "0"},
+                                       {"pomplet", "--frames", "2.5"},
                                        {"pomplet", "--frobnicate"}}) {
     err.clear();
     EXPECT_FALSE(parseOptions(static_cast<int>(bad.size()), bad.data(), err));
@@ -204,6 +207,10 @@ TEST(Binary, HeadlessRunForSomeSecondsExitsZeroAndWritesTheLog) {
   const std::string good = std::string(POMPLET_BINARY) + " --headless --seconds 1 --data-dir " +
                            (dir.path() / "data").string();
   EXPECT_EQ(runCommand(good), 0);
+  // A frame count alone ends the run: after that many drawn frames.
+  EXPECT_EQ(runCommand(std::string(POMPLET_BINARY) + " --headless --frames 2 --scene 2.0.Gameplay --data-dir " +
+                       (dir.path() / "data").string()),
+            0);
 }
 
 }  // namespace

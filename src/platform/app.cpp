@@ -30,12 +30,31 @@ EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& r
 }
 
 namespace {
-// Window events into the engine. False once the window is closed.
+// Window events into the engine. False once the window is closed. Input and
+// a window shown anew make the next frame drawn even if it looks the same.
 bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
   Input& input = engine.service<Input>();
+  Graphics& graphics = engine.service<Graphics>();
   SDL_Event e;
   bool open = true;
   while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: graphics.invalidate(); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.state != 0) graphics.invalidate();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          graphics.invalidate();
+        break;
+      default: break;
+    }
     switch (e.type) {
       case SDL_QUIT: open = false; break;
       case SDL_WINDOWEVENT:
@@ -103,6 +122,7 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
   Graphics& g = engine.service<Graphics>();
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  long presented = 0;
   while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
     if (!pumpEvents(engine, window, true)) break;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -111,10 +131,33 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
     if (dt > 0.1) dt = o.step;
     last = now;
     engine.frame(dt);
-    showFrame(g);
-    // Without vsync, leave the processor some rest.
+    // A frame count measures drawing: every frame is drawn then.
+    const bool changed = o.frames > 0 ? (g.drawFrame(), true) : g.drawChanges();
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-    if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+    if (changed) {
+      g.present();
+      if (o.frames > 0 && ++presented >= o.frames) break;
+      // Without vsync, leave the processor some rest.
+      if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+    } else if (spent < o.step) {
+      // Nothing to show: sleep until an event comes or the next frame's timers are due.
+      SDL_WaitEventTimeout(nullptr, static_cast<int>((o.step - spent) * 1000));
+    }
+  }
+  return 0;
+}
+
+// Headless on the fixed clock; with a frame count every frame is drawn off
+// screen, so its cost can be measured.
+int runHeadless(Engine& engine, const AppOptions& o) {
+  const double end = o.seconds;
+  long drawn = 0;
+  while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) {
+    engine.frame(o.step);
+    if (o.frames > 0) {
+      engine.service<Graphics>().drawFrame();
+      if (++drawn >= o.frames) break;
+    }
   }
   return 0;
 }
@@ -199,9 +242,7 @@ int play(const AppOptions& o) {
     };
     return playScript(engine, script, o.script, o.step, frame);
   }
-  const double end = o.seconds;
-  while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) engine.frame(o.step);
-  return 0;
+  return runHeadless(engine, o);
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ bool parseNumber(std::string_view s, T& out) {
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
          "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
-         "               [--ad-network FILE]\n";
+         "               [--ad-network FILE] [--frames N]\n";
 }
 
 std::string helpText() {
@@ -88,6 +88,11 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
     } else if (a == "--step") {
       if (!value(v) || !parseNumber(v, o.step) || o.step <= 0 || o.step > 1) {
         if (error.empty()) error = "--step takes a frame length in seconds (0 to 1)";
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      if (!value(v) || !parseNumber(v, o.frames) || o.frames < 1) {
+        if (error.empty()) error = "--frames takes a number of frames from 1";
         return std::nullopt;
       }
     } else if (a == "--seed") {

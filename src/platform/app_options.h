@@ -10,6 +10,8 @@ struct AppOptions {
   bool headless = false;
   double seconds = -1;  // headless: game time to run; < 0 runs until quit
   double step = 1.0 / 60.0;
+  // > 0: stop after this many presented frames (window or off screen), each one drawn.
+  long frames = -1;
   std::string scene;  // empty: build index 0
   std::optional<uint64_t> seed;
   std::string dataDir;

@@ -43,7 +43,10 @@ Renderer& Graphics::screen() {
   return *screen_;
 }
 
-void Graphics::setScreen(std::unique_ptr<Renderer> s) { screen_ = std::move(s); }
+void Graphics::setScreen(std::unique_ptr<Renderer> s) {
+  screen_ = std::move(s);
+  invalidated_ = true;
+}
 
 Camera* Graphics::mainCamera() const {
   Camera* best = nullptr;
@@ -79,16 +82,35 @@ void Graphics::drawWorld(Renderer& target, const WorldView& view) {
   for (const DrawItem& it : drawList_) it.drawable->drawWorld(painter);
 }
 
-void Graphics::drawFrame() {
-  Renderer& target = screen();
+bool Graphics::recordFrame(bool exactSizes) {
+  Renderer& s = screen();
+  current_ = 1 - current_;
+  DrawRecord& r = records_[current_];
+  r.reset(s.width(), s.height());
+  r.setSizesSettle(!exactSizes);
   const Camera* cam = mainCamera();
-  target.begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
-  drawWorld(target, viewFor(cam, target.screenArea()));
-  engine_.service<Ui>().draw(target, target.screenArea(), nullptr);
+  r.begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
+  drawWorld(r, viewFor(cam, r.screenArea()));
+  engine_.service<Ui>().draw(r, r.screenArea(), nullptr);
+  return !r.sameAs(records_[1 - current_]);
+}
+
+void Graphics::drawFrame(bool exactSizes) {
+  recordFrame(exactSizes);
+  records_[current_].replay(screen());
+  invalidated_ = false;
+}
+
+bool Graphics::drawChanges() {
+  if (!recordFrame(false) && !invalidated_) return false;
+  records_[current_].replay(screen());
+  invalidated_ = false;
+  return true;
 }
 
 Picture Graphics::screenshot() {
-  drawFrame();
+  // A script's pictures do not depend on the frames drawn before them.
+  drawFrame(true);
   return resize(screen().read(screen().screenArea()), kDesignWidth, kDesignHeight);
 }
 
@@ -98,6 +120,7 @@ Picture Graphics::capture(const Camera& camera) {
   if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h)
     captureTarget_ = makeSurfaceRenderer(w, h);
   Renderer& target = *captureTarget_;
+  target.setSizesSettle(false);
   target.begin(camera.backgroundColor());
   const PixelRect area{0, 0, w, h};
   drawWorld(target, viewFor(&camera, area));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/draw_record.h"
 #include "platform/engine.h"
 #include "platform/image_codec.h"
 #include "platform/renderer.h"
@@ -66,7 +67,14 @@ class Graphics : public Service {
   int screenHeight() { return screen().screenArea().h; }
 
   // Draws the current state into the screen (not shown until present()).
-  void drawFrame();
+  // Exact sizes give every sprite pixels at the size it is drawn at at once,
+  // even while that size is still changing.
+  void drawFrame(bool exactSizes = false);
+  // Draws only when the frame would differ from the one drawn last, or the
+  // screen was invalidated since; true when it drew.
+  bool drawChanges();
+  // The screen's pixels are lost or stale (an exposed or resized window).
+  void invalidate() { invalidated_ = true; }
   void present() { screen().present(); }
   // The current frame at the design resolution.
   Picture screenshot();
@@ -80,6 +88,8 @@ class Graphics : public Service {
 
  private:
   void drawWorld(Renderer& target, const WorldView& view);
+  // Records the frame; true when it differs from the last one recorded.
+  bool recordFrame(bool exactSizes);
 
   struct DrawItem {
     int order;
@@ -89,6 +99,9 @@ class Graphics : public Service {
   std::vector<DrawItem> drawList_;  // kept between frames for its capacity
   std::unique_ptr<Renderer> screen_;
   std::unique_ptr<Renderer> captureTarget_;
+  DrawRecord records_[2];
+  int current_ = 0;  // the record of the frame drawn last
+  bool invalidated_ = true;
 };
 
 }  // namespace plat

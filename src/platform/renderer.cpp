@@ -28,8 +28,37 @@ SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), 
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 }  // namespace
 
-SDL_Texture* SdlRenderer::texture(Sprite& sprite, float rasterScale) {
-  const Raster* raster = sprite.raster(rasterScale);
+namespace {
+float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// Rounded, and bounded where a camera zoomed absurdly far asks for more
+// than an int holds (the sprite then refuses that size).
+int pixels(float v) { return static_cast<int>(std::clamp(std::round(v), 1.0f, 1e9f)); }
+}  // namespace
+
+void Renderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
+  PixelSize size;
+  if (sprite) {
+    // The whole sprite's size at the quad's scale, also when it shows a part (a fill).
+    const float du = std::max(std::fabs(uvMax.x - uvMin.x), 1e-3f), dv = std::max(std::fabs(uvMax.y - uvMin.y), 1e-3f);
+    const PixelSize wanted{pixels(distance(q[0], q[1]) / du), pixels(distance(q[0], q[3]) / dv)};
+    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
+    size = sprite->drawSize(wanted, base, sizesSettle_);
+  }
+  quadAt(sprite, size, q, uvMin, uvMax, color);
+}
+
+void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices) {
+  PixelSize size;
+  if (sprite) {
+    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
+    size = sprite->drawSize(base, base, sizesSettle_);
+  }
+  trianglesAt(sprite, size, vertices, indices);
+}
+
+SDL_Texture* SdlRenderer::texture(Sprite& sprite, PixelSize size) {
+  const Raster* raster = sprite.raster(size);
   SDL_Surface* pixels = raster ? raster->surface.get() : nullptr;
   if (!pixels) return nullptr;
   Entry& e = textures_[sprite.id()];
@@ -57,50 +86,77 @@ void SdlRenderer::begin(Color background) {
   SDL_RenderFillRect(renderer_.get(), &r);
 }
 
-void SdlRenderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
+void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
   if (color.a <= 0) return;
-  SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
+  SDL_Texture* tex = sprite ? texture(*sprite, size) : nullptr;
   if (sprite && !tex) return;
   const SDL_Color c = sdlColor(color);
   const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
-  if (axisAligned) {
-    // The common case takes SDL's scaled blit, much faster than triangles.
+  if (!axisAligned && !(tex && rotatedCopies_ && rectangular(q))) {
+    // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
+    const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {uvMin.x, uvMin.y}},
+                             {{q[1].x, q[1].y}, c, {uvMax.x, uvMin.y}},
+                             {{q[2].x, q[2].y}, c, {uvMax.x, uvMax.y}},
+                             {{q[3].x, q[3].y}, c, {uvMin.x, uvMax.y}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    geometry(tex, v, 4, kIndices, 6);
+    return;
+  }
+  if (!tex) {
     const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
     const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-    if (!tex) {
-      SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
-      SDL_RenderFillRectF(renderer_.get(), &dst);
-      return;
-    }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
-    const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
-    src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
-    src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
-    int flip = SDL_FLIP_NONE;
-    if ((q[0].x > q[1].x) != (uvMin.x > uvMax.x)) flip |= SDL_FLIP_HORIZONTAL;
-    if ((q[0].y > q[3].y) != (uvMin.y > uvMax.y)) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
-    SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_.get(), &dst);
     return;
   }
-  // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
-  const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {uvMin.x, uvMin.y}},
-                           {{q[1].x, q[1].y}, c, {uvMax.x, uvMin.y}},
-                           {{q[2].x, q[2].y}, c, {uvMax.x, uvMax.y}},
-                           {{q[3].x, q[3].y}, c, {uvMin.x, uvMax.y}}};
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  geometry(tex, v, 4, kIndices, 6);
+  // The common case takes SDL's blit, much faster than triangles; unscaled
+  // when the pixels were made at the size they are shown at.
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
+  const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+  // Within a pixel of the source's size the source's size is taken: the
+  // rasteriser rounds sizes its own way.
+  auto snap = [](float side, int source) { return std::fabs(side - static_cast<float>(source)) < 1.0f ? static_cast<float>(source) : side; };
+  const Vec2 top = q[1] - q[0], left = q[3] - q[0];
+  const float w = snap(distance(q[0], q[1]), src.w), h = snap(distance(q[0], q[3]), src.h);
+  int flip = SDL_FLIP_NONE;
+  if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
+  if (uvMin.y > uvMax.y) flip ^= SDL_FLIP_VERTICAL;
+  double angle = 0;
+  SDL_FRect dst;
+  if (axisAligned) {
+    dst = {std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), w, h};
+    if (q[0].x > q[1].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (q[0].y > q[3].y) flip ^= SDL_FLIP_VERTICAL;
+  } else {
+    // Turned about the quad's centre; a mirrored quad is the picture flipped, then turned.
+    const Vec2 centre = (q[0] + q[2]) * 0.5f;
+    dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+    angle = std::atan2(top.y, top.x) * 180.0 / 3.14159265358979;
+    if (top.x * left.y - top.y * left.x < 0) flip ^= SDL_FLIP_VERTICAL;
+  }
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
-                                const std::vector<int>& indices) {
-  SDL_Texture* tex = sprite ? texture(*sprite, rasterScale) : nullptr;
+bool SdlRenderer::rectangular(const Vec2 q[4]) {
+  const Vec2 top = q[1] - q[0], left = q[3] - q[0], bottom = q[2] - q[3];
+  const float a = distance(q[0], q[1]), b = distance(q[0], q[3]);
+  if (a < 1 || b < 1) return false;
+  // Right angles and parallel sides, to a hundredth of a pixel per pixel.
+  return std::fabs(top.x * left.x + top.y * left.y) < 0.01f * a * b && near(bottom.x, top.x) && near(bottom.y, top.y);
+}
+
+void SdlRenderer::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
+                              const std::vector<int>& indices) {
+  SDL_Texture* tex = sprite ? texture(*sprite, size) : nullptr;
   if (sprite && !tex) return;
   std::vector<SDL_Vertex> out(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i)
@@ -138,6 +194,8 @@ class SurfaceRenderer final : public SdlRenderer {
     if (!surface_) throw std::runtime_error(std::string("cannot make an off-screen picture: ") + SDL_GetError());
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) throw std::runtime_error(std::string("cannot draw off screen: ") + SDL_GetError());
+    // Software triangles cost far more than a rotated blit.
+    rotatedCopies_ = true;
   }
   ~SurfaceRenderer() override {
     releaseTextures();

@@ -26,6 +26,12 @@ struct Vertex {
   Color color;
 };
 
+// A sprite's size in output pixels.
+struct PixelSize {
+  int w = 0, h = 0;
+  friend bool operator==(PixelSize, PixelSize) = default;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -39,16 +45,29 @@ class Renderer {
   // Starts a frame: the whole output black, the screen area in this colour.
   virtual void begin(Color background) = 0;
   // A sprite (or, without one, a plain colour) on a quad whose corners are
-  // top-left, top-right, bottom-right, bottom-left in output pixels.
-  // `rasterScale` is the output pixels per design pixel the sprite needs.
-  virtual void drawQuad(Sprite* sprite, float rasterScale, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
-                        Color color) = 0;
-  virtual void drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
-                             const std::vector<int>& indices) = 0;
+  // top-left, top-right, bottom-right, bottom-left in output pixels. A vector
+  // sprite gets pixels at the size the quad shows it at. `rasterScale` is the
+  // output pixels per design pixel of the target, the size a sprite is made
+  // at while its own scale is still changing.
+  void drawQuad(Sprite* sprite, float rasterScale, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
+  void drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                     const std::vector<int>& indices);
+  // The same with the sprite's pixel size chosen.
+  virtual void quadAt(Sprite* sprite, PixelSize size, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
+                      Color color) = 0;
+  virtual void trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices) = 0;
+  // A screen waits for a new size to hold for two frames before it makes new
+  // pixels (a tween of the scale keeps its old ones); a capture, drawn once,
+  // takes every size at once.
+  void setSizesSettle(bool settle) { sizesSettle_ = settle; }
   // The pixels drawn so far inside the rectangle, as 24-bit RGB.
   virtual Picture read(PixelRect r) = 0;
   // Shows the frame (windows only).
   virtual void present() {}
+
+ private:
+  bool sizesSettle_ = true;
 };
 
 // Off-screen target of this size; throws std::runtime_error when the backend refuses.

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace plat {
 
 namespace {
 std::atomic<uint64_t> nextSpriteId{1};
+std::atomic<uint64_t> nextRasterVersion{1};
 
 // The number in attr="..." of the <svg> tag, or a negative value.
 double svgAttribute(const std::string& tag, const char* name) {
@@ -113,9 +115,7 @@ std::shared_ptr<Sprite> Sprite::fromRaster(std::unique_ptr<Raster> pixels, int w
   s->label_ = std::move(label);
   s->width_ = static_cast<float>(width) / pixelScale;
   s->height_ = static_cast<float>(height) / pixelScale;
-  s->raster_ = std::move(pixels);
-  s->rasterScale_ = pixelScale;
-  s->version_ = 1;
+  s->made_.push_back({{width, height}, std::move(pixels), nextRasterVersion++});
   return s;
 }
 
@@ -123,34 +123,57 @@ std::shared_ptr<Sprite> Sprite::fromPicture(const Picture& picture, std::string 
   return spriteFromSurface(surfaceFromPicture(picture), 1.0f, std::move(label));
 }
 
-const Raster* Sprite::raster(float pixelScale) {
-  if (svg_.empty() || failed_) return raster_.get();
-  // A quarter's change of scale is worth new pixels; less is scaled when drawn.
-  if (raster_ && std::fabs(pixelScale / rasterScale_ - 1.0f) < 0.25f) return raster_.get();
-  const double dw = std::max(1.0, std::round(static_cast<double>(width_) * pixelScale));
-  const double dh = std::max(1.0, std::round(static_cast<double>(height_) * pixelScale));
+PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle) {
+  if (svg_.empty() || failed_) return made_.empty() ? wanted : made_.front().size;
+  const bool held = wanted == lastWanted_;
+  lastWanted_ = wanted;
+  auto made = [&](PixelSize size) {
+    return std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.size == size; });
+  };
+  if (!settle || held || made_.empty() || made(wanted)) return wanted;
+  // Still changing: shrunk pixels look right, so the last ones, or those at
+  // the screen's scale, serve while they are large enough; beyond both the
+  // last ones are stretched until the size holds.
+  const PixelSize last = made_.front().size;
+  auto covers = [&](PixelSize s) { return s.w >= wanted.w && s.h >= wanted.h; };
+  if (covers(last)) return last;
+  return covers(base) ? base : last;
+}
+
+const Raster* Sprite::raster(PixelSize size) {
+  auto hand = [&](Made& m) {
+    handedVersion_ = m.version;
+    return m.pixels.get();
+  };
+  if (svg_.empty() || failed_) return made_.empty() ? nullptr : hand(made_.front());
+  for (size_t i = 0; i < made_.size(); ++i)
+    if (made_[i].size == size) {
+      std::rotate(made_.begin(), made_.begin() + static_cast<std::ptrdiff_t>(i), made_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return hand(made_.front());
+    }
+  const int w = std::max(1, size.w), h = std::max(1, size.h);
   // A camera zoomed in absurdly far would ask for more pixels than any
   // picture may have: refuse that size once, keep what we had.
-  if (!(dw <= kMaxPictureSide && dh <= kMaxPictureSide && dw * dh <= static_cast<double>(kMaxPicturePixels))) {
-    if (refusedScale_ != pixelScale)
-      log::error("Cannot rasterise " + label_ + ": " + std::to_string(std::llround(std::min(dw, 1e15))) + "x" +
-                 std::to_string(std::llround(std::min(dh, 1e15))) + " pixels are too many");
-    refusedScale_ = pixelScale;
-    return raster_.get();
+  if (!(static_cast<uint32_t>(w) <= kMaxPictureSide && static_cast<uint32_t>(h) <= kMaxPictureSide &&
+        static_cast<double>(w) * h <= static_cast<double>(kMaxPicturePixels))) {
+    if (!(refused_ == size))
+      log::error("Cannot rasterise " + label_ + ": " + std::to_string(w) + "x" + std::to_string(h) +
+                 " pixels are too many");
+    refused_ = size;
+    return made_.empty() ? nullptr : hand(made_.front());
   }
-  const int w = static_cast<int>(dw), h = static_cast<int>(dh);
   SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
   sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, h));
   SDL_RWclose(rw);
   if (!loaded) {
     failed_ = true;
     log::error("Cannot rasterise " + label_ + ": " + IMG_GetError());
-    return raster_.get();
+    return made_.empty() ? nullptr : hand(made_.front());
   }
-  raster_ = std::make_unique<Raster>(Raster{toArgb(loaded.get())});
-  rasterScale_ = pixelScale;
-  ++version_;
-  return raster_.get();
+  // Two sizes cover a screen and a capture of it; older ones go.
+  if (made_.size() >= 2) made_.pop_back();
+  made_.insert(made_.begin(), Made{size, std::make_unique<Raster>(Raster{toArgb(loaded.get())}), nextRasterVersion++});
+  return hand(made_.front());
 }
 
 std::shared_ptr<Sprite> Sprites::get(const std::string& path) {

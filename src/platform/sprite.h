@@ -6,10 +6,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/value_codec.h"
 #include "platform/engine.h"
 #include "platform/image_codec.h"
+#include "platform/renderer.h"
 
 namespace plat {
 
@@ -42,13 +44,22 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   float worldWidth() const { return width_ / kPixelsPerUnit; }
   float worldHeight() const { return height_ / kPixelsPerUnit; }
 
-  // The pixels to draw with at `pixelScale` output pixels per design pixel.
-  // A vector sprite is rasterised on the first call and again only when the
-  // scale changes a lot (a resized window); nullptr when rasterising fails.
-  const Raster* raster(float pixelScale);
-  bool rasterised() const { return static_cast<bool>(raster_); }
-  // Changes whenever raster() hands out new pixels.
-  uint64_t rasterVersion() const { return version_; }
+  // The pixel size to draw the whole sprite at when a quad shows it at
+  // `wanted`. A vector sprite takes `wanted` once it is asked for twice in a
+  // row, or at once when `settle` is false or nothing is made yet. While the
+  // size keeps changing (a tween of the scale) it keeps the pixels made last
+  // if they are large enough, else those at `base` (the size at the target's
+  // scale) if those are, else stretches the last ones. A bitmap has only its
+  // own size.
+  PixelSize drawSize(PixelSize wanted, PixelSize base, bool settle);
+  // The pixels at that size, rasterised on the first call for it; the last
+  // two sizes are kept. nullptr when rasterising fails.
+  const Raster* raster(PixelSize size);
+  bool rasterised() const { return !made_.empty(); }
+  // The size of the pixels made or used last.
+  PixelSize madeSize() const { return made_.empty() ? PixelSize{} : made_.front().size; }
+  // Of the pixels raster() handed out last; new pixels, a new version.
+  uint64_t rasterVersion() const { return handedVersion_; }
   uint64_t id() const { return id_; }
 
  private:
@@ -57,10 +68,15 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   std::string label_;
   std::string svg_;  // empty for bitmaps
   float width_ = 0, height_ = 0;
-  std::unique_ptr<Raster> raster_;
-  float rasterScale_ = 0;
-  float refusedScale_ = 0;  // the last scale refused as too large, reported once
-  uint64_t version_ = 0;
+  struct Made {
+    PixelSize size;
+    std::unique_ptr<Raster> pixels;
+    uint64_t version;
+  };
+  std::vector<Made> made_;  // the most recently used first
+  PixelSize lastWanted_;
+  PixelSize refused_;  // the last size refused as too large, reported once
+  uint64_t handedVersion_ = 0;
   uint64_t id_;
   bool failed_ = false;
 };
