@@ -99,32 +99,16 @@ using Plain = std::remove_cvref_t<A>;
 // Throws std::invalid_argument when the argument does not fit the handler.
 void checkArg(const std::string& what, ArgKind param, const Arg& arg);
 
+namespace detail {
+struct Fields;
+// "interactable_" is written "interactable" in scenes; other names as they stand.
+std::string sceneName(const char* member);
+}  // namespace detail
+
 template <class T>
 class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
-
-  // A field of T or of a base of T, under its scene name.
-  template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(const char* name, M C::*member) {
-    info_.fields.push_back({name, [member](Component& c, const Value& v, LoadContext& ctx) {
-                              Codec<M>::decode(v, static_cast<T&>(c).*member, ctx);
-                            }});
-    return *this;
-  }
-  // A field held to lo..hi (see checkRange); the scene is refused otherwise.
-  template <class M, class C>
-    requires std::is_base_of_v<C, T>
-  TypeBuilder& field(const char* name, M C::*member, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
-    info_.fields.push_back({name, [member, lo, hi](Component& c, const Value& v, LoadContext& ctx) {
-                              M value{};
-                              Codec<M>::decode(v, value, ctx);
-                              checkRange<M>(value, lo, hi);
-                              static_cast<T&>(c).*member = value;
-                            }});
-    return *this;
-  }
 
   TypeBuilder& method(const char* name, void (T::*fn)()) {
     info_.methods.push_back({name, ArgKind::None, [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
@@ -165,8 +149,45 @@ class TypeBuilder {
   }
 
  private:
+  // Fields come only from their declarations in the class body (PLAT_FIELD).
+  friend struct detail::Fields;
+  // A field of T or of a base of T, under its scene name.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(const char* name, M C::*member) {
+    info_.fields.push_back({name, [member](Component& c, const Value& v, LoadContext& ctx) {
+                              Codec<M>::decode(v, static_cast<T&>(c).*member, ctx);
+                            }});
+    return *this;
+  }
+  // A field held to lo..hi (see checkRange); the scene is refused otherwise.
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  TypeBuilder& field(const char* name, M C::*member, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
+    info_.fields.push_back({name, [member, lo, hi](Component& c, const Value& v, LoadContext& ctx) {
+                              M value{};
+                              Codec<M>::decode(v, value, ctx);
+                              checkRange<M>(value, lo, hi);
+                              static_cast<T&>(c).*member = value;
+                            }});
+    return *this;
+  }
+
   TypeInfo& info_;
 };
+
+namespace detail {
+struct Fields {
+  template <class B, class M, class C>
+  static void add(B& b, const char* member, M C::*m) {
+    b.field(sceneName(member).c_str(), m);
+  }
+  template <class B, class M, class C>
+  static void add(B& b, const char* member, M C::*m, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
+    b.field(sceneName(member).c_str(), m, lo, hi);
+  }
+};
+}  // namespace detail
 
 }  // namespace plat
 
@@ -179,9 +200,6 @@ template <int N>
 struct Slot : Slot<N - 1> {};
 template <>
 struct Slot<0> {};
-
-// "interactable_" is written "interactable" in scenes; other names as they stand.
-std::string sceneName(const char* member);
 
 // Hands the declarations of T (after those of its field base) to a builder.
 template <class T>
@@ -246,13 +264,13 @@ struct Describe {
 // out), public or not:   PLAT_FIELD(int, fontSize_) = 36;
 // A type with a comma in it needs an alias first.
 #define PLAT_FIELD(Type, name)                                                                      \
-  PLAT_SLOT_(name, b.field(::plat::detail::sceneName(#name).c_str(), &PlatSelf::name)) \
+  PLAT_SLOT_(name, ::plat::detail::Fields::add(b, #name, &PlatSelf::name)) \
   Type name
 
 // A field that sizes something, held to lo..hi (see checkRange):
 //   PLAT_FIELD_IN(int, count_, 0, kMaxParticles) = 20;
 #define PLAT_FIELD_IN(Type, name, lo, hi)                                                        \
-  PLAT_SLOT_(name, b.field(::plat::detail::sceneName(#name).c_str(), &PlatSelf::name, lo, hi)) \
+  PLAT_SLOT_(name, ::plat::detail::Fields::add(b, #name, &PlatSelf::name, lo, hi)) \
   Type name
 
 // A handler controls and delayed calls reach by name, taking nothing or one
