@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/ad_sdk.h"
@@ -10,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/monkey.h"
 #include "platform/read_file.h"
 #include "platform/script.h"
 #include "platform/window.h"
@@ -162,6 +164,30 @@ int runHeadless(Engine& engine, const AppOptions& o) {
   return 0;
 }
 
+// Random play on the headless clock; each restart is a fresh game at its
+// first scene, as when the player starts it again after quitting.
+int monkey(const AppOptions& o, const std::filesystem::path& root) {
+  MonkeyOptions m;
+  m.events = o.monkey;
+  m.seed = o.seed.value_or(0);
+  m.step = o.step;
+  AppOptions headless = o;
+  headless.headless = true;
+  headless.seed = m.seed;
+  log::setStderr(false);
+  const GameFactory start = [&headless, &root]() -> std::unique_ptr<Engine> {
+    auto engine = std::make_unique<Engine>(engineConfigFor(headless, root));
+    const std::string first =
+        !headless.scene.empty() ? headless.scene : (engine->sceneCount() > 0 ? engine->buildList()[0] : "");
+    if (first.empty() || !engine->loadSceneNow(first)) {
+      std::fprintf(stderr, "monkey: no scene to start with\n");
+      return nullptr;
+    }
+    return engine;
+  };
+  return runMonkey(start, m);
+}
+
 int play(const AppOptions& o) {
   if (!o.logFile.empty() && !log::openFile(o.logFile)) {
     log::error("Cannot write the log file " + o.logFile);
@@ -187,6 +213,11 @@ int play(const AppOptions& o) {
   if (!root) {
     log::error("Cannot find the game's scenes and assets (looked in " + tried + ")");
     return 1;
+  }
+  if (o.monkey > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    return monkey(o, *root);
   }
 
   std::error_code ec;

@@ -102,6 +102,11 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
         return std::nullopt;
       }
       o.seed = s;
+    } else if (a == "--monkey") {
+      if (!value(v) || !parseNumber(v, o.monkey) || o.monkey == 0) {
+        if (error.empty()) error = "--monkey takes a number of events";
+        return std::nullopt;
+      }
     } else if (a == "--scale") {
       if (!value(v) || !parseNumber(v, o.windowScale) || o.windowScale <= 0 || o.windowScale > 4) {
         if (error.empty()) error = "--scale takes a factor from 0 to 4";
