@@ -9,7 +9,7 @@ libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev nlohmann-json3-dev libvorbis-
 libcurl4-openssl-dev libcpp-httplib-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-quicksand xvfb xauth vorbis-tools espeak-ng sox librsvg2-bin python3 xdg-utils \
-appstream desktop-file-utils file"
+appstream desktop-file-utils file clang-14 libclang-rt-14-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -49,7 +49,44 @@ std::vector<float> toMixRate(SDL_AudioFormat format, int channels, int rate, con
 
 int mixChannels(int channels) { return channels >= 2 ? 2 : 1; }
 
+// SDL allocates what a chunk's length claims before reading it: walk the
+// chunks first, each within the data, and check the format's rate and
+// channels before SDL sees them.
+void checkWav(const std::vector<uint8_t>& bytes) {
+  auto le32 = [&](size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+  };
+  auto le16 = [&](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+  size_t at = 12;
+  int channels = 0, bits = 0;
+  long long rate = 0;
+  uint64_t dataBytes = 0;
+  bool hasFormat = false, hasData = false;
+  while (bytes.size() - at >= 8) {
+    const uint32_t length = le32(at + 4);
+    if (length > bytes.size() - at - 8)
+      throw CodecError("WAV chunk at byte " + std::to_string(at) + " runs past the end");
+    if (std::equal(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4, "fmt ")) {
+      if (length < 16) throw CodecError("WAV format chunk is too short");
+      channels = le16(at + 10);
+      rate = le32(at + 12);
+      bits = le16(at + 22);
+      hasFormat = true;
+    } else if (std::equal(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4, "data")) {
+      dataBytes = length;
+      hasData = true;
+    }
+    at += 8 + static_cast<size_t>(length) + (length & 1);
+    if (at > bytes.size()) break;  // a last odd chunk without its pad byte
+  }
+  if (!hasFormat || !hasData) throw CodecError("WAV data has no format or no samples");
+  const uint64_t frameBytes = static_cast<uint64_t>(std::max(bits, 8) / 8) * static_cast<uint64_t>(std::max(channels, 1));
+  checkSoundLayout(channels, rate, static_cast<double>(dataBytes / frameBytes) / static_cast<double>(std::max(rate, 1LL)));
+}
+
 std::shared_ptr<AudioClip> fromWav(std::string name, const std::vector<uint8_t>& bytes) {
+  checkWav(bytes);
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) throw CodecError(std::string("cannot read WAV data: ") + SDL_GetError());
   SDL_AudioSpec wav{};

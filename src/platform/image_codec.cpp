@@ -41,6 +41,17 @@ PictureSize pngSize(const uint8_t* bytes, size_t size) {
            uint32_t{bytes[at + 3]};
   };
   checkPictureSize(be32(16), be32(20));
+  // libpng trusts each chunk's length and would read (and checksum) up to
+  // 2 GB past the end of a small file; every chunk must fit in the data.
+  size_t at = 8;
+  for (;;) {
+    if (size - at < 12) throw CodecError("PNG data is truncated at byte " + std::to_string(at));
+    const uint32_t length = be32(at);
+    if (length > size - at - 12) throw CodecError("PNG chunk at byte " + std::to_string(at) + " runs past the end");
+    const bool end = std::memcmp(bytes + at + 4, "IEND", 4) == 0;
+    at += 12 + static_cast<size_t>(length);
+    if (end) break;
+  }
   return {be32(16), be32(20)};
 }
 

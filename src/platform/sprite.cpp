@@ -88,17 +88,21 @@ std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
   std::string why;
   std::optional<std::string> bytes = readFile(file, &why);
   if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + why);
-  if (file.extension() == ".svg") return fromSvgText(std::move(*bytes), file.string());
+  return fromBytes(std::move(*bytes), file.string(), file.extension() == ".svg");
+}
+
+std::shared_ptr<Sprite> Sprite::fromBytes(std::string bytes, std::string label, bool svg) {
+  if (svg) return fromSvgText(std::move(bytes), std::move(label));
   // Only PNG and JPEG, and only at a size we accept, before SDL allocates.
   try {
-    declaredPictureSize(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
+    declaredPictureSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   } catch (const CodecError& e) {
-    throw std::runtime_error(file.string() + " is not a picture we load: " + e.what());
+    throw std::runtime_error(label + " is not a picture we load: " + e.what());
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
-  if (!loaded) throw std::runtime_error(file.string() + " is not a picture: " + IMG_GetError());
-  return spriteFromSurface(toArgb(loaded.get()), 1.0f, file.string());
+  if (!loaded) throw std::runtime_error(label + " is not a picture: " + IMG_GetError());
+  return spriteFromSurface(toArgb(loaded.get()), 1.0f, std::move(label));
 }
 
 std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label) {

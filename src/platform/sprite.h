@@ -26,6 +26,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // Throws std::runtime_error naming the file when it cannot be read or is
   // not a picture.
   static std::shared_ptr<Sprite> fromFile(const std::filesystem::path& file);
+  // A file's bytes: SVG text when `svg`, else PNG or JPEG; `label` names it
+  // in error lines.
+  static std::shared_ptr<Sprite> fromBytes(std::string bytes, std::string label, bool svg);
   static std::shared_ptr<Sprite> fromSvgText(std::string svg, std::string label);
   // Fixed pixels: `pixelScale` output pixels per design pixel, `width` x
   // `height` of them.

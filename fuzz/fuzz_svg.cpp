@@ -1,0 +1,20 @@
+// SVG text: its size read and checked, then rasterised at two scales.
+#include <string>
+
+#include "fuzz_support.h"
+#include "platform/sprite.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz_support::quiet();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  try {
+    auto sprite = plat::Sprite::fromBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz.svg", true);
+    sprite->raster(0.25f);
+    sprite->raster(1.0f);
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
