@@ -23,20 +23,15 @@ namespace {
 class MonkeyTrap : public Component {
   PLAT_COMPONENT(MonkeyTrap)
  public:
-  void complain() { log::error("The trap was pressed"); }
-  void spin() {
+  PLAT_HANDLER(complain)() { log::error("The trap was pressed"); }
+  PLAT_HANDLER(spin)() {
     for (volatile bool forever = true; forever;) {
     }
   }
-  void crash() { ::raise(SIGSEGV); }
-  void harmless() {}
+  PLAT_HANDLER(crash)() { ::raise(SIGSEGV); }
+  PLAT_HANDLER(harmless)() {}
 };
-PLAT_REGISTER(MonkeyTrap, b) {
-  b.method("complain", &MonkeyTrap::complain)
-      .method("spin", &MonkeyTrap::spin)
-      .method("crash", &MonkeyTrap::crash)
-      .method("harmless", &MonkeyTrap::harmless);
-}
+PLAT_REGISTER(MonkeyTrap);
 
 // One full-screen button whose press calls the trap's `handler`, and a
 // second scene the first one names in the build list.

@@ -21,9 +21,7 @@
 #include "platform/object.h"
 #include "platform/read_file.h"
 #include "platform/scene_walk.h"
-#include "platform/sprite_button.h"
 #include "platform/ui.h"
-#include "platform/ui_controls.h"
 
 // Under the address sanitizer its report ends the process; it says where first.
 #if defined(__has_feature)
@@ -211,21 +209,20 @@ class Monkey {
         for (int tries = 0; tries < 24; ++tries) {
           const Vec2 p = randomPoint();
           const Input::Target t = input.targetAt(p);
-          if (t.button || t.slider || t.worldButton) return tap(p);
+          if (t.control) return tap(p);
         }
         return tap(randomPoint());
       }
       case Move::TapAnywhere: return tap(randomPoint());
       case Move::PressNamed: {
-        std::vector<Object*> controls;
+        std::vector<Component*> controls;
         walkActive(*game_, [&](Object& o) {
-          if (o.getComponent<Button>() || o.getComponent<SpriteButton>()) controls.push_back(&o);
+          if (Component* c = Input::controlOf(o)) controls.push_back(c);
         });
         if (controls.empty()) return tap(randomPoint());
-        Object& o = *controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(random_)];
-        const std::string what = "press \"" + o.name() + "\"";
-        if (auto* b = o.getComponent<Button>()) b->press();
-        else if (auto* w = o.getComponent<SpriteButton>()) w->press();
+        Component& c = *controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(random_)];
+        const std::string what = "press \"" + c.object().name() + "\"";
+        input.click(c);
         frames(1);
         return what;
       }
