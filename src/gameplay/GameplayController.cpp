@@ -245,6 +245,9 @@ void GameplayController::landOnRurav() {
 // item came from. Then nothing lands, but the flight still ends, so no item
 // hangs over the character as if worn.
 bool GameplayController::canLand(const itemsData& c, int ind, const char* who) {
+  // The finishing pose hides the flying item and the hit effect: a flight
+  // still under way then ends without landing.
+  if (!tempObj->object().activeInHierarchy()) return false;
   if (ind >= 0 && static_cast<size_t>(ind) < c.itemSprites.size()) return true;
   plat::log::info("No item " + std::to_string(ind) + " in " + who + "'s category \"" + c.itemName +
                   "\": the landing applies nothing");
