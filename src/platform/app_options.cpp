@@ -28,7 +28,8 @@ bool parseNumber(std::string_view s, T& out) {
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
          "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
-         "               [--ad-network FILE] [--frames N]\n";
+         "               [--ad-network FILE] [--frames N] [--monkey N]
+";
 }
 
 std::string helpText() {
@@ -49,6 +50,7 @@ std::string helpText() {
          "  --script FILE      headless scripted play, one command a line\n"
          "  --scale F          window size as a factor of 720x1280 (default: fit the desktop)\n"
          "  --ad-network FILE  how the simulated ad network behaves\n"
+         "  --monkey N         headless: N seeded random events; stops at the first fault\n"
          "  --help, -h         this text\n"
          "  --version          the game's version\n";
 }
