@@ -28,8 +28,7 @@ bool parseNumber(std::string_view s, T& out) {
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
          "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
-         "               [--ad-network FILE] [--frames N] [--monkey N]
-";
+         "               [--ad-network FILE] [--frames N] [--monkey N]\n";
 }
 
 std::string helpText() {
