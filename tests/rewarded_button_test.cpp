@@ -97,9 +97,7 @@ TEST_F(RewardedUnlock, AKillDuringAnUnlockWriteLosesNoEarlierUnlock) {
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     close(ready[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(1 + round * 5));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    testing_support::killNow(pid);
     log::Capture cap;
     StoredSettings after(file);
     EXPECT_TRUE(cap.errors().empty()) << "round " << round;

@@ -80,9 +80,7 @@ TEST(StoredSettings, KillingTheProcessMidSaveNeverLeavesABrokenFile) {
       for (int i = start + 1;; ++i) s.setInt("counter", i);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5 + round * 7));
-    kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    testing_support::killNow(pid);
     log::Capture cap;
     StoredSettings after(file);
     EXPECT_TRUE(cap.errors().empty()) << "round " << round;

@@ -183,6 +183,7 @@ TEST_F(ShareScreen, TheCounterClimbsThroughAHundredValuesAndStaysAtTheLast) {
 }
 
 TEST_F(ShareScreen, TheCountUpTakesAboutFiveSecondsAtAnUnevenPace) {
+  const double opened = engine.time();
   open();
   run(0.1 - kStep / 2);
   EXPECT_EQ(likes(), "0");
@@ -194,6 +195,9 @@ TEST_F(ShareScreen, TheCountUpTakesAboutFiveSecondsAtAnUnevenPace) {
     last = likes();
   }
   ASSERT_EQ(changes.size(), 99u);
+  // The climb starts 0.1 s in: the first step shows after that and one wait.
+  EXPECT_GT(changes.front() - opened, 0.1);
+  EXPECT_LT(changes.front() - opened, 0.1 + 0.1 + 2 * kStep);
   // 99 waits of 0.001 to 0.1 s, each at least a frame: between 1.6 and 11 s.
   const double span = changes.back() - changes.front();
   EXPECT_GT(span, 98 * kStep - 1e-9);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,12 @@ inline ::testing::AssertionResult runUntil(plat::Engine& e, const std::function<
   }
   if (done()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "still waiting after " << limit << " frames (" << maxSeconds << " s)";
+}
+
+// Ends a child at once, as a power cut would, and reaps it.
+inline void killNow(pid_t pid) {
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
 }
 
 // Runs a shell command and returns its exit status; one that outlives
