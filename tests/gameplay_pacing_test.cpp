@@ -291,8 +291,8 @@ TEST_F(Pacing, DoneHidesThePlayPosesBothAndOpensTheShareScreenAfterSevenTenths) 
   auto near = [](plat::Vec3 a, plat::Vec3 b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
   };
-  // Half a second long: still on the way at a quarter second.
-  ASSERT_TRUE(waitFor([&] { return engine->time() >= t0 + 0.25 - 1e-9; }, 1));
+  // Half a second long: still on the way just before its end.
+  ASSERT_TRUE(waitFor([&] { return engine->time() >= t0 + 0.45 - 1e-9; }, 1));
   EXPECT_FALSE(near(rozo.position(), {1.38f, 0, 0})) << rozo.position().x;
   EXPECT_FALSE(near(rurav.position(), {-1.65f, -1.65f, 0})) << rurav.position().x;
   ASSERT_TRUE(waitFor([&] { return engine->time() >= t0 + 0.5 - 1e-9; }, 1));

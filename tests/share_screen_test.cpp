@@ -207,6 +207,26 @@ TEST_F(ShareScreen, TheCountUpTakesAboutFiveSecondsAtAnUnevenPace) {
   EXPECT_GT(gaps.size(), 3u) << "the pace is even";
 }
 
+TEST_F(ShareScreen, TheShuffleWritesANumberEveryHalfSecond) {
+  open();
+  // Alone on the label: no count-up, and the stop request comes seconds later.
+  demo->stopRoutines("UpdateScore");
+  const double started = engine.time();
+  demo->startRoutine("co_UpdateNumbers");
+  std::vector<double> changes;
+  std::string last = likes();
+  while (engine.time() < started + 3 - kStep / 2) {
+    engine.frame(kStep);
+    if (likes() != last) changes.push_back(engine.time() - started);
+    last = likes();
+  }
+  ASSERT_EQ(changes.size(), 6u) << ::testing::PrintToString(changes);
+  for (size_t i = 0; i < changes.size(); ++i) EXPECT_NEAR(changes[i], 0.5 * static_cast<double>(i + 1), kStep) << i;
+  const int n = std::stoi(likes());
+  EXPECT_GE(n, 0);
+  EXPECT_LE(n, 9998);
+}
+
 TEST_F(ShareScreen, TheStopRequestEndsAShuffleStartedByTheSceneWithinFiveToFourteenSeconds) {
   open();
   runUntilSaved();
