@@ -22,7 +22,7 @@ inline void quiet() {
   SDL_SetError("warming up");
   try {
     plat::Sprite::fromBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>", "warm-up", true)
-        ->raster(1);
+        ->raster({4, 4});
   } catch (const std::exception&) {
   }
   std::atexit(SDL_Quit);
@@ -32,8 +32,8 @@ inline plat::EngineConfig gameConfig() {
   static const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                             ("pomplet-fuzz-" + std::to_string(::getpid()));
   plat::EngineConfig c;
-  c.scenesDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "scenes";
-  c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
+  c.scenesDir = std::filesystem::path(POMPLET_FUZZ_ROOT) / "scenes";
+  c.assetsDir = std::filesystem::path(POMPLET_FUZZ_ROOT) / "assets";
   c.dataDir = data;
   c.headless = true;
   c.seed = 1;

@@ -1,4 +1,5 @@
 // SVG text: its size read and checked, then rasterised at two scales.
+#include <algorithm>
 #include <string>
 
 #include "fuzz_support.h"
@@ -12,8 +13,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     auto sprite = plat::Sprite::fromBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz.svg", true);
-    sprite->raster(0.25f);
-    sprite->raster(1.0f);
+    for (float scale : {0.25f, 1.0f})
+      sprite->raster({std::max(1, static_cast<int>(sprite->width() * scale)),
+                      std::max(1, static_cast<int>(sprite->height() * scale))});
   } catch (const std::runtime_error&) {
   }
   return 0;
