@@ -96,6 +96,9 @@ TEST_P(Flight, TheTapSoundsMarksTheCategoryAndLaunchesTheItemFromBelowTheScreen)
   expectNear(flyer().position(), {0, -10, 0}, "start");
   EXPECT_EQ(gc->tempObj->sprite(), item());
   EXPECT_EQ(gc->tempObj->sortingOrder(), GetParam().sortingOrder);
+  // The layers are cut to what they draw; their pivots place them.
+  EXPECT_EQ(gc->tempObj->pivot(), part().pivot()) << "the item flies as it will sit on the part";
+  EXPECT_NE(part().pivot(), (Vec2{0.5f, 0.5f})) << "the part's layer is cut, so its pivot is off centre";
   EXPECT_NE(part().sprite(), item()) << "the part changes only at the landing";
 }
 

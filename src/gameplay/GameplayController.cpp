@@ -202,6 +202,8 @@ void GameplayController::ItemClicked(int ind) {
   const int grid = toRozo ? _selectedGridForDoll : _selectedGridForRurav;
   itemsData& c = selectedTable().at(static_cast<size_t>(grid));
   tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+  // A layer is cut to what it draws; its pivot keeps it in place on the character.
+  tempObj->setPivot(c.itemRender->pivot());
   tempObj->setSortingOrder(toRozo && grid == 0 ? kBehindRozoOrder : kInFrontOrder);
   flyer.setActive(true);
   tween::jump(flyer, c.itemRender->object().position(), toRozo ? kJumpPowerToRozo : kJumpPowerToRurav, 1,

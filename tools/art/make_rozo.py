@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws Rozo, her face and her whole wardrobe into assets/art/rozo/.
 
-Every layer shares one 512x896 canvas so any item drawn at the body's
-position and scale lines up with it. Run again after any change:
+Every layer is drawn on one 512x896 canvas so any item drawn at the body's
+position and scale lines up with it, then cut to the box around what it
+draws; manifest.json says where each layer's box sits on the canvas. Run again after any change:
 
     python3 tools/art/make_rozo.py
 """
@@ -12,10 +13,12 @@ import math
 import os
 import shutil
 import sys
+from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
 from style import mix  # noqa: E402
+from drawn_box import trim_layers  # noqa: E402
 
 W, H = 512, 896
 CX = 256
@@ -1703,6 +1706,16 @@ CATEGORIES = ["wings", "hair", "eyes", "dress", "top", "bottom", "shoes",
               "earrings", "necklace", "bag", "headwear", "glasses"]
 
 
+def trim():
+    """Cuts every layer to what its pictures draw; where each box sits on the canvas."""
+    def svgs(folder):
+        return sorted(Path(ROOT, folder).glob("*.svg"), key=lambda p: int(p.stem))
+    layers = {"body": [Path(ROOT, "body.svg")], "face": [Path(ROOT, "face.svg")]}
+    for folder in CATEGORIES + ["backhair", "eyes_closed", "dress_lower"]:
+        layers[folder] = svgs(folder)
+    return trim_layers(layers, (W, H), S.TRIM_GRID)
+
+
 def main():
     # start clean so a removed item never lingers on disk
     for sub in CATEGORIES + ["backhair", "eyes_closed", "dress_lower"]:
@@ -1718,6 +1731,7 @@ def main():
     counts["dress"], lower = make_dresses()
     manifest = {
         "canvas": [W, H],
+        "trim": trim(),
         "categories": [{"name": c, "count": counts[c]} for c in CATEGORIES],
         "backhair": backhair,
         "dress_lower": lower,

@@ -2,11 +2,13 @@
 """Writes Rurav, Rozo's pomplet companion: body, wardrobe layers, toy and manifest.
 
 Run from anywhere: python3 tools/art/make_rurav.py
-Every layer shares one 320x320 canvas so they line up when drawn at the same spot.
+Every layer is drawn on one 320x320 canvas so they line up when drawn at the same spot,
+then cut to the box around what it draws; manifest.json says where each box sits.
 """
 import json
 import os
 import sys
+from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_ui import (ASSETS, Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
@@ -14,6 +16,7 @@ from make_ui import (ASSETS, Svg, circle, ellipse, rect, path, group, outlined, 
                      OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
                      TEAL, BUTTER, HONEY, BERRY, BLUSH)
 import style  # noqa: E402
+from drawn_box import trim_layers  # noqa: E402
 
 W = 320
 LW = style.OUTLINE_WIDTH
@@ -426,6 +429,20 @@ CATEGORIES = [("eyes", EYE_COUNT, eyes_open), ("hat", HAT_COUNT, hat),
               ("neckwear", NECK_COUNT, neckwear), ("glasses", GLASSES_COUNT, glasses)]
 
 
+def trim():
+    """Cuts every layer to what its pictures draw; where each box sits on the canvas."""
+    base = Path(ASSETS, "rurav")
+    layers = {"body": [base / "body.svg"]}
+    for name, _, _ in CATEGORIES:
+        layers[name] = [base / name / f"{i}.svg" for i in range(count_of(name))]
+    layers["eyes_closed"] = [base / "eyes_closed" / f"{i}.svg" for i in range(EYE_COUNT)]
+    return trim_layers(layers, (W, W), style.TRIM_GRID)
+
+
+def count_of(name):
+    return next(c for n, c, _ in CATEGORIES if n == name)
+
+
 def main():
     doc(draw_body).save("rurav/body.svg")
     for name, count, draw in CATEGORIES:
@@ -436,7 +453,7 @@ def main():
     t = Svg(120, 120)
     toy(t)
     t.save("rurav/toy.svg")
-    manifest = {"canvas": [W, W],
+    manifest = {"canvas": [W, W], "trim": trim(),
                 "categories": [{"name": n, "count": c} for n, c, _ in CATEGORIES],
                 "base": ["body.svg"], "piece": "toy.svg", "defaults": {"eyes": 0}}
     with open(os.path.join(ASSETS, "rurav", "manifest.json"), "w", encoding="utf-8") as f:

@@ -52,6 +52,13 @@ HIGHLIGHT_OPACITY = 0.45
 SHADE_OPACITY = 0.22
 
 
+# Trimmed layers have their edges on multiples of this many canvas pixels:
+# the characters are drawn at 0.64 and 0.72 of their canvas, where 25 canvas
+# pixels are a whole number of screen pixels, so a trimmed layer's pixel grid
+# falls where the whole canvas's did.
+TRIM_GRID = 25
+
+
 def svg_open(width, height):
     """Start of a document whose natural size is width x height pixels."""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" '

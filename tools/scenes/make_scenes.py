@@ -136,19 +136,30 @@ def manifest(character):
     return json.loads((ART / character / "manifest.json").read_text())
 
 
-def layers(s, parent, table, character, shown):
-    """One renderer per layer, all on the character's canvas at the same spot."""
+def layer_pivot(man, layer):
+    """The pivot that puts the middle of the character's canvas at the object's
+    origin, for a layer cut to a box of that canvas (x, y, w, h; y down)."""
+    cw, ch = man["canvas"]
+    x, y, w, h = man["trim"][layer]
+    return f"({(cw / 2 - x) / w:.6g}, {(y + h - ch / 2) / h:.6g})"
+
+
+def layers(s, parent, table, character, shown, man):
+    """One renderer per layer; each is cut to what it draws, and its pivot
+    keeps it where it sits on the character's canvas."""
     for name, folder, order in table:
         sprite = "null"
         enabled = True
+        fixed = "body" if name in ("Body", "Base") else "face"
         if folder is None:
-            sprite = res(f"art/{character}/{'body' if name in ('Body', 'Base') else 'face'}.svg")
+            sprite = res(f"art/{character}/{fixed}.svg")
         elif folder in shown:
             sprite = res(f"art/{character}/{folder}/{shown[folder]}.svg")
         else:
             enabled = False
         s.node(name, parent)
-        s.comp("SpriteRenderer", enabled=enabled, sprite=sprite, sortingOrder=str(order))
+        s.comp("SpriteRenderer", enabled=enabled, sprite=sprite, sortingOrder=str(order),
+               pivot=layer_pivot(man, folder or fixed))
 
 
 def cell(i, count, per_row, size, gap):
@@ -225,10 +236,10 @@ def lock(s, slot, box, key):
     s.comp("Image", sprite=res("art/ui/lock_badge.svg"), raycastTarget="false")
 
 
-def character_layers(character, table, shown):
+def character_layers(character, table, shown, man):
     s = Scene(f"{character.capitalize()}'s layers: one sprite renderer each, in drawing order.")
     root = s.node("Art")
-    layers(s, root, table, character, shown)
+    layers(s, root, table, character, shown, man)
     return s.text()
 
 
@@ -305,8 +316,8 @@ def generated():
     rozo_cats = [c["name"] for c in rozo["categories"]]
     rurav_cats = [c["name"] for c in rurav["categories"]]
     return {
-        "rozo_layers.scene": character_layers("rozo", ROZO_LAYERS, shown),
-        "rurav_layers.scene": character_layers("rurav", RURAV_LAYERS, rshown),
+        "rozo_layers.scene": character_layers("rozo", ROZO_LAYERS, shown, rozo),
+        "rurav_layers.scene": character_layers("rurav", RURAV_LAYERS, rshown, rurav),
         "rozo_categories.scene": categories("RozoCategories", rozo_cats, "rozo", False),
         "rurav_categories.scene": categories("RuravCategories", rurav_cats, "rurav", True),
         "rozo_items.scene": items("RozoItems", rozo, "rozo"),
