@@ -1,6 +1,7 @@
 #include "platform/renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -67,6 +68,8 @@ SDL_Texture* SdlRenderer::texture(Sprite& sprite, PixelSize size) {
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    // Copies of the old pixels are of no use any more.
+    if (e.version) dropCopies(sprite.id());
     e.version = sprite.rasterVersion();
     e.sprite = sprite.weak_from_this();
   }
@@ -74,8 +77,12 @@ SDL_Texture* SdlRenderer::texture(Sprite& sprite, PixelSize size) {
 }
 
 void SdlRenderer::begin(Color background) {
-  // Textures of sprites nobody holds any more.
-  std::erase_if(textures_, [](const auto& kv) { return kv.second.sprite.expired(); });
+  // Textures and copies of sprites nobody holds any more.
+  std::erase_if(textures_, [this](const auto& kv) {
+    if (!kv.second.sprite.expired()) return false;
+    dropCopies(kv.first);
+    return true;
+  });
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
   SDL_RenderClear(renderer_.get());
@@ -141,9 +148,157 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
     angle = std::atan2(top.y, top.x) * 180.0 / 3.14159265358979;
     if (top.x * left.y - top.y * left.x < 0) flip ^= SDL_FLIP_VERTICAL;
   }
+  // What the software backend would scale or turn is drawn from a kept copy.
+  const bool same = angle == 0 && flip == SDL_FLIP_NONE && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+  if (!same && keepCopies_ && software()) {
+    // Unturned, only the whole pixels of the size count; turned, its halves are the centre of the turn.
+    auto side = [angle](float v) { return std::bit_cast<uint32_t>(angle == 0 ? std::trunc(v) : v); };
+    const CopyKey key{sprite->id(), sprite->rasterVersion(), src, side(w), side(h), std::bit_cast<uint64_t>(angle), flip};
+    if (drawCopy(tex, key, dst, c)) return;
+  }
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
   SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(k.sprite);
+  mix(k.version);
+  mix(static_cast<uint32_t>(k.src.x) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.y)) << 32);
+  mix(static_cast<uint32_t>(k.src.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.h)) << 32);
+  mix(k.w | static_cast<uint64_t>(k.h) << 32);
+  mix(k.angle);
+  mix(static_cast<uint64_t>(k.flip));
+  return static_cast<size_t>(h);
+}
+
+bool SdlRenderer::software() {
+  if (software_ < 0) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+  }
+  return software_ == 1;
+}
+
+bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect& dst, SDL_Color tint) {
+  // Placed in whole pixels of the output, SDL's copies land where they
+  // would with a scale.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
+  if (sx != 1 || sy != 1 || dst.w < 1 || dst.h < 1) return false;
+  auto found = copyIndex_.find(key);
+  if (found == copyIndex_.end()) {
+    // Seen once: a size or turn that changes every frame (a tween) would
+    // make a copy per frame for nothing, so the copy waits for the second time.
+    copies_.emplace_front();
+    copies_.front().key = key;
+    copyIndex_.emplace(key, copies_.begin());
+    trimCopies();
+    return false;
+  }
+  Copy& copy = *found->second;
+  copies_.splice(copies_.begin(), copies_, found->second);
+  if (!copy.texture) {
+    const double angle = std::bit_cast<double>(key.angle);
+    if (!makeCopy(tex, copy, dst, angle)) return false;
+    copyBytes_ += copy.bytes;
+    ++copiesMade_;
+    trimCopies();
+    if (!copy.texture) return false;
+  }
+  // SDL cuts the float corner to whole pixels (towards zero) before it turns.
+  const SDL_Rect at{static_cast<int>(dst.x) + copy.origin.x, static_cast<int>(dst.y) + copy.origin.y, copy.w, copy.h};
+  SDL_SetTextureColorMod(copy.texture.get(), tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy.texture.get(), tint.a);
+  SDL_RenderCopy(renderer_.get(), copy.texture.get(), nullptr, &at);
+  ++copyBlits_;
+  return true;
+}
+
+bool SdlRenderer::makeCopy(SDL_Texture* tex, Copy& copy, const SDL_FRect& dst, double angle) {
+  // A transparent picture large enough for the turned rectangle and a
+  // margin; SDL draws into it what it would blend onto the frame. Blending
+  // NONE, untinted, makes it copy its scaled and turned pixels as they are
+  // (tints and blending come with the blit of the copy, as they would).
+  const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  int ox = 0, oy = 0, cw = iw, ch = ih;
+  if (angle != 0) {
+    const double r = angle * 3.14159265358979323846 / 180.0, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+    const int ex = static_cast<int>(std::ceil((iw * c + ih * s) / 2)) + 2;
+    const int ey = static_cast<int>(std::ceil((iw * s + ih * c) / 2)) + 2;
+    ox = ex + 1 - iw / 2;
+    oy = ey + 1 - ih / 2;
+    cw = 2 * ex + 2 + (iw & 1);
+    ch = 2 * ey + 2 + (ih & 1);
+  }
+  const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
+  // A sprite blown up far beyond the screen is not worth keeping.
+  if (bytes > maxCopyBytes_ / 4) return false;
+  sdl::TexturePtr out(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
+  if (!out) return false;
+  SDL_Renderer* r = renderer_.get();
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, out.get()) != 0) return false;
+  Uint8 dr = 0, dg = 0, db = 0, da = 0;
+  SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawColor(r, dr, dg, db, da);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  const SDL_FRect at{static_cast<float>(ox), static_cast<float>(oy), dst.w, dst.h};
+  const SDL_Rect& src = copy.key.src;
+  const int drawn = SDL_RenderCopyExF(r, tex, &src, &at, angle, nullptr, static_cast<SDL_RendererFlip>(copy.key.flip));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(r, previous);
+  if (drawn != 0) return false;
+  SDL_SetTextureBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+  copy.texture = std::move(out);
+  copy.origin = {-ox, -oy};
+  copy.w = cw;
+  copy.h = ch;
+  copy.bytes = bytes;
+  return true;
+}
+
+void SdlRenderer::dropCopies(uint64_t sprite) {
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->key.sprite != sprite) {
+      ++it;
+      continue;
+    }
+    copyBytes_ -= it->bytes;
+    copyIndex_.erase(it->key);
+    it = copies_.erase(it);
+  }
+}
+
+void SdlRenderer::trimCopies() {
+  // The one just used stays, whatever it costs.
+  while (copies_.size() > 1 && (copyBytes_ > maxCopyBytes_ || copies_.size() > maxCopyKeys_)) {
+    copyBytes_ -= copies_.back().bytes;
+    copyIndex_.erase(copies_.back().key);
+    copies_.pop_back();
+  }
+}
+
+void SdlRenderer::limitCopies(size_t bytes, size_t keys) {
+  maxCopyBytes_ = bytes;
+  maxCopyKeys_ = std::max<size_t>(keys, 1);
+  trimCopies();
+}
+
+SdlRenderer::CopyStats SdlRenderer::copyStats() const {
+  CopyStats s;
+  s.keys = copies_.size();
+  s.copies = static_cast<size_t>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return c.texture != nullptr; }));
+  s.bytes = copyBytes_;
+  s.made = copiesMade_;
+  s.blits = copyBlits_;
+  return s;
 }
 
 bool SdlRenderer::rectangular(const Vec2 q[4]) {

@@ -1,0 +1,195 @@
+// The software backend keeps scaled and turned copies of sprites and blits
+// them unscaled: every pixel must be what drawing the sprite itself gives,
+// old pixels must never show, and the copies must stay within their budget.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sdl_raster.h"
+#include "platform/sdl_renderer.h"
+#include "platform/sprite.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+// Colours and alpha that change along both axes and in steps, so that a
+// shift, a mirror or a different scale shows.
+std::shared_ptr<plat::Sprite> pattern(int w, int h, uint32_t seed, bool opaque = false) {
+  plat::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t r = (x * 255 / w) ^ seed, g = (y * 255 / h + seed * 3) & 0xff, b = ((x / 7 + y / 5) * 37) & 0xff;
+      // Opaque edges show where a turned copy would be cut short.
+      const bool edge = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+      const uint32_t a = opaque || edge ? 255 : ((x / 9 + y / 11) % 3 == 0 ? 0 : (x * 3 + y * 5 + seed) % 256);
+      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = a << 24 | (r & 0xff) << 16 | g << 8 | b;
+    }
+  return plat::spriteFromSurface(std::move(s), 1.0f, "pattern " + std::to_string(seed));
+}
+
+plat::SdlRenderer& sdlOf(std::unique_ptr<plat::Renderer>& r) { return dynamic_cast<plat::SdlRenderer&>(*r); }
+
+// One draw: the top-left corner, the size, the turn (radians, clockwise on
+// screen) and how the picture is mirrored and tinted.
+struct Draw {
+  const char* what;
+  float x, y, w, h, turn = 0;
+  bool mirrorU = false, mirrorV = false, mirroredQuad = false;
+  plat::Color tint{1, 1, 1, 1};
+  float u1 = 1;  // the right edge of the part shown
+  int sprite = 0;
+};
+
+class KeptCopiesTest : public ::testing::Test {
+ protected:
+  KeptCopiesTest()
+      : kept(plat::makeSurfaceRenderer(kWidth, kHeight)), plain(plat::makeSurfaceRenderer(kWidth, kHeight)) {
+    sdlOf(plain).keepCopies(false);
+  }
+
+  // Draws over an opaque background drawn at its own size (never a copy).
+  void draw(plat::Renderer& r, const Draw& d) {
+    r.begin({0.1f, 0.2f, 0.3f, 1});
+    const plat::Vec2 bq[4] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
+    r.quadAt(background.get(), {kWidth, kHeight}, bq, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    const plat::Vec2 p{d.x, d.y}, u = plat::Vec2{std::cos(d.turn), std::sin(d.turn)} * d.w,
+                     v = plat::Vec2{-std::sin(d.turn), std::cos(d.turn)} * d.h;
+    plat::Vec2 q[4] = {p, p + u, p + u + v, p + v};
+    if (d.mirroredQuad) {
+      std::swap(q[0], q[1]);
+      std::swap(q[2], q[3]);
+    }
+    plat::Vec2 uvMin{0, 0}, uvMax{d.u1, 1};
+    if (d.mirrorU) std::swap(uvMin.x, uvMax.x);
+    if (d.mirrorV) std::swap(uvMin.y, uvMax.y);
+    plat::Sprite* s = sprites[d.sprite].get();
+    r.quadAt(s, {static_cast<int>(s->width()), static_cast<int>(s->height())}, q, uvMin, uvMax, d.tint);
+  }
+  plat::Picture frame(std::unique_ptr<plat::Renderer>& r, const Draw& d, int times) {
+    for (int i = 0; i < times; ++i) draw(*r, d);
+    return r->read({0, 0, kWidth, kHeight});
+  }
+  // Where two frames differ first, as text.
+  static std::string firstDifference(const plat::Picture& a, const plat::Picture& b) {
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+      if (a.rgb[i] != b.rgb[i]) {
+        const size_t px = i / 3;
+        return "at (" + std::to_string(px % kWidth) + ", " + std::to_string(px / kWidth) + ") channel " +
+               std::to_string(i % 3) + ": " + std::to_string(a.rgb[i]) + " instead of " + std::to_string(b.rgb[i]);
+      }
+    return "none";
+  }
+
+  std::shared_ptr<plat::Sprite> background = pattern(kWidth, kHeight, 5, true);
+  std::shared_ptr<plat::Sprite> sprites[2] = {pattern(96, 64, 1), pattern(96, 64, 77)};
+  std::unique_ptr<plat::Renderer> kept, plain;
+};
+
+TEST_F(KeptCopiesTest, CopiesDrawExactlyTheSpriteItself) {
+  // In one sequence, so that a copy kept for one draw and wrongly taken for
+  // the next shows as well.
+  const Draw draws[] = {
+      {"half size, turned 0.1", 40.25f, 30.5f, 48, 32, 0.1f},
+      {"half size, turned 0.3", 40.25f, 30.5f, 48, 32, 0.3f},
+      {"half size, turned 0.6", 40.25f, 30.5f, 48, 32, 0.6f},
+      {"another sprite, same draw", 40.25f, 30.5f, 48, 32, 0.6f, false, false, false, {1, 1, 1, 1}, 1, 1},
+      {"a sliver further right", 40.75f, 30.5f, 48, 32, 0.6f},
+      {"turned back", 120.5f, 100.7f, 48, 32, -0.45f},
+      {"a quarter turn", 100, 60, 96, 64, 3.14159265f / 2},
+      {"half a turn", 200.3f, 180.6f, 96, 64, 3.14159265f},
+      {"grown, fractional size", 60.6f, 20.2f, 151.3f, 97.9f, 0.8f},
+      {"small, turned 1.3", 60.6f, 20.2f, 51.05f, 37.05f, 1.3f},
+      {"the same whole pixels, turned about another centre", 60.6f, 20.2f, 51.95f, 37.95f, 1.3f},
+      {"shrunk unevenly", 10.9f, 150.1f, 37.4f, 51.2f, 0.2f},
+      {"mirrored across", 150, 40, 72, 48, 0.35f, true},
+      {"mirrored upside down", 150, 40, 72, 48, 0.35f, false, true},
+      {"a mirrored quad", 150, 40, 72, 48, 0.35f, false, false, true},
+      {"tinted and faded", 90.4f, 70.8f, 60, 40, 0.5f, false, false, false, {1, 0.5f, 0.25f, 0.6f}},
+      {"faded only", 90.4f, 70.8f, 60, 40, 0.5f, false, false, false, {1, 1, 1, 0.3f}},
+      {"the left part of it", 90.4f, 70.8f, 60, 40, 0.5f, false, false, false, {1, 1, 1, 1}, 0.5f},
+      {"off the left and top edges", -20.7f, -12.3f, 80, 50, 0.4f},
+      {"off the right and bottom edges", 290.2f, 215.5f, 80, 50, 0.25f},
+      {"mostly off the top left corner", -60.3f, -40.7f, 80, 50, 0.15f},
+      {"scaled, not turned", 33.3f, 44.4f, 61.7f, 40.2f},
+      {"scaled larger, not turned", 33.3f, 44.4f, 130.2f, 81.9f},
+      {"scaled, off the left edge", -30.6f, 100.5f, 61.7f, 40.2f},
+      {"scaled, off the top edge", 30.6f, -20.6f, 61.7f, 40.2f},
+      {"scaled and mirrored", 33.3f, 44.4f, 61.7f, 40.2f, 0, true},
+      {"scaled and tinted", 33.3f, 44.4f, 61.7f, 40.2f, 0, false, false, false, {0.2f, 0.9f, 0.6f, 0.7f}},
+      {"own size, mirrored", 71.5f, 81.5f, 96, 64, 0, false, true},
+  };
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.what);
+    const uint64_t blits = sdlOf(kept).copyStats().blits;
+    const plat::Picture expected = frame(plain, d, 3), got = frame(kept, d, 3);
+    ASSERT_EQ(got.rgb.size(), expected.rgb.size());
+    EXPECT_TRUE(got.rgb == expected.rgb) << "first difference " << firstDifference(got, expected);
+    EXPECT_GE(sdlOf(kept).copyStats().blits, blits + 2) << "drawn from a copy";
+  }
+  EXPECT_EQ(sdlOf(plain).copyStats().made, 0u);
+}
+
+TEST_F(KeptCopiesTest, ACopyIsMadeOnTheSecondDrawAndThenKept) {
+  const Draw d{"turned", 50.5f, 40.5f, 48, 32, 0.3f};
+  draw(*kept, d);
+  EXPECT_EQ(sdlOf(kept).copyStats().made, 0u) << "a size or turn seen once may be a tween's";
+  draw(*kept, d);
+  draw(*kept, d);
+  draw(*kept, d);
+  EXPECT_EQ(sdlOf(kept).copyStats().made, 1u);
+  EXPECT_EQ(sdlOf(kept).copyStats().blits, 3u);
+}
+
+TEST_F(KeptCopiesTest, CopiesStayWithinTheirBudgetAndTheOftenUsedStay) {
+  const Draw often{"often", 50.5f, 40.5f, 48, 32, 0.3f};
+  draw(*kept, often);
+  draw(*kept, often);
+  const size_t one = sdlOf(kept).copyStats().bytes;
+  ASSERT_GT(one, 0u);
+  sdlOf(kept).limitCopies(5 * one, 8);
+  for (int i = 0; i < 20; ++i) {
+    const Draw turned{"turned", 50.5f, 40.5f, 48, 32, 0.31f + 0.01f * static_cast<float>(i)};
+    draw(*kept, turned);
+    draw(*kept, turned);
+    draw(*kept, often);
+    const auto s = sdlOf(kept).copyStats();
+    ASSERT_LE(s.bytes, 5 * one);
+    ASSERT_LE(s.keys, 8u);
+  }
+  // Each turn once, and the one drawn between them never again.
+  EXPECT_EQ(sdlOf(kept).copyStats().made, 21u);
+  // Sizes seen once (a tween's) are remembered without pixels, and not without end.
+  for (int i = 0; i < 50; ++i) draw(*kept, {"growing", 50.5f, 40.5f, 48 + 0.5f * static_cast<float>(i), 32, 0.3f});
+  EXPECT_LE(sdlOf(kept).copyStats().keys, 8u);
+}
+
+TEST_F(KeptCopiesTest, CopiesGoWithTheirSpriteAndWithItsOldPixels) {
+  const Draw d{"turned", 50.5f, 40.5f, 48, 32, 0.3f, false, false, false, {1, 1, 1, 1}, 1, 1};
+  draw(*kept, d);
+  draw(*kept, d);
+  ASSERT_EQ(sdlOf(kept).copyStats().copies, 1u);
+  sprites[1].reset();
+  kept->begin({0, 0, 0, 1});
+  EXPECT_EQ(sdlOf(kept).copyStats().keys, 0u);
+  EXPECT_EQ(sdlOf(kept).copyStats().bytes, 0u);
+
+  // A vector sprite made at a new size hands out new pixels: the copies of
+  // the old ones go.
+  auto svg = plat::Sprite::fromSvgText(
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+      "<circle cx=\"32\" cy=\"32\" r=\"30\" fill=\"#ff8000\"/></svg>",
+      "circle");
+  const plat::Vec2 q[4] = {{40, 10}, {80, 30}, {60, 70}, {20, 50}};
+  kept->quadAt(svg.get(), {64, 64}, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  kept->quadAt(svg.get(), {64, 64}, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  ASSERT_EQ(sdlOf(kept).copyStats().copies, 1u);
+  kept->quadAt(svg.get(), {48, 48}, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  EXPECT_EQ(sdlOf(kept).copyStats().copies, 0u);
+  EXPECT_EQ(sdlOf(kept).copyStats().bytes, 0u);
+}
+
+}  // namespace
