@@ -1,4 +1,5 @@
-// Drawing costs: a full frame of world sprites, and a 4x anti-aliased capture.
+// Drawing costs: a full frame of world sprites, the peer scene at 60, 240 and
+// 960 turned sprites (with and without kept copies), and a 4x anti-aliased capture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "platform/engine.h"
 #include "platform/graphics.h"
 #include "platform/object.h"
+#include "platform/sdl_renderer.h"
 
 namespace {
 // 200 wardrobe-sized sprites of the game's own art spread over the screen.
@@ -56,6 +58,42 @@ void BM_FrameWith200Sprites(benchmark::State& state) {
   state.SetLabel("720x1280 off screen");
 }
 BENCHMARK(BM_FrameWith200Sprites)->Unit(benchmark::kMillisecond);
+
+// bench/peer: one background and N half-size sprites turned about their corners.
+void BM_PeerFrame(benchmark::State& state) {
+  const std::filesystem::path peer = std::filesystem::path(POMPLET_SOURCE_DIR) / "bench" / "peer";
+  const auto data = std::filesystem::temp_directory_path() / ("pomplet-bench-" + std::to_string(std::random_device{}()));
+  plat::EngineConfig c;
+  c.scenesDir = peer / "scenes";
+  c.assetsDir = peer / "assets";
+  c.dataDir = data;
+  auto engine = std::make_unique<plat::Engine>(c);
+  const int count = static_cast<int>(state.range(0));
+  const char* scene = count == 60 ? "Peer" : count == 240 ? "Peer240" : "Peer960";
+  if (!engine->loadSceneNow(scene)) {
+    state.SkipWithError("the peer scene did not load");
+    return;
+  }
+  auto& g = engine->service<plat::Graphics>();
+  auto& screen = dynamic_cast<plat::SdlRenderer&>(g.screen());
+  screen.keepCopies(state.range(1) != 0);
+  g.drawFrame();
+  g.drawFrame();  // the copies are made on the second frame
+  for (auto _ : state) {
+    g.drawFrame();
+    benchmark::ClobberMemory();
+  }
+  state.counters["copies"] = static_cast<double>(screen.copyStats().copies);
+  state.counters["MB"] = static_cast<double>(screen.copyStats().bytes) / (1 << 20);
+  state.SetLabel(std::string(scene) + (state.range(1) ? ", kept copies" : ", scaled and turned each frame"));
+  engine.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_PeerFrame)
+    ->ArgsProduct({{60, 240, 960}, {1, 0}})
+    ->ArgNames({"sprites", "copies"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AntiAliasedCapture(benchmark::State& state) {
   SpriteScene scene;

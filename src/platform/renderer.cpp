@@ -131,7 +131,7 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   // rasteriser rounds sizes its own way.
   auto snap = [](float side, int source) { return std::fabs(side - static_cast<float>(source)) < 1.0f ? static_cast<float>(source) : side; };
   const Vec2 top = q[1] - q[0], left = q[3] - q[0];
-  const float w = snap(distance(q[0], q[1]), src.w), h = snap(distance(q[0], q[3]), src.h);
+  float w = snap(distance(q[0], q[1]), src.w), h = snap(distance(q[0], q[3]), src.h);
   int flip = SDL_FLIP_NONE;
   if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
   if (uvMin.y > uvMax.y) flip ^= SDL_FLIP_VERTICAL;
@@ -143,9 +143,18 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
     if (q[0].y > q[3].y) flip ^= SDL_FLIP_VERTICAL;
   } else {
     // Turned about the quad's centre; a mirrored quad is the picture flipped, then turned.
+    angle = std::atan2(top.y, top.x) * 180.0 / 3.14159265358979;
+    if (software()) {
+      // Equal sprites in different places come with sizes and turns that
+      // differ in their last bits; to a thousandth of a pixel and of a
+      // degree they are equal, and share one kept copy.
+      auto fine = [](double v) { return std::round(v * 1024) / 1024; };
+      w = static_cast<float>(fine(w));
+      h = static_cast<float>(fine(h));
+      angle = fine(angle);
+    }
     const Vec2 centre = (q[0] + q[2]) * 0.5f;
     dst = {centre.x - w / 2, centre.y - h / 2, w, h};
-    angle = std::atan2(top.y, top.x) * 180.0 / 3.14159265358979;
     if (top.x * left.y - top.y * left.x < 0) flip ^= SDL_FLIP_VERTICAL;
   }
   // What the software backend would scale or turn is drawn from a kept copy.
