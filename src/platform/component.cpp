@@ -7,10 +7,6 @@
 
 namespace plat {
 
-Component::~Component() {
-  if (object_) object_->engine().unregisterComponent(this);
-}
-
 Engine& Component::engine() const { return object_->engine(); }
 
 std::string Component::describe() const {
@@ -27,6 +23,42 @@ void Component::setEnabled(bool on) {
   if (!object_ || !object_->inScene() || !object_->activeInHierarchy() || !awoken_) return;
   if (on) deliverEnable();
   else deliverDisable();
+}
+
+void Component::attachTo(Object& owner, LifecycleKey) { object_ = &owner; }
+
+void Component::activate(LifecycleKey) {
+  if (!awoken_) {
+    awoken_ = true;
+    engine().guard(this, "awake", [this] { awake(); });
+  }
+  // awake may have deactivated or destroyed what it belongs to.
+  if (enabled_ && object_->activeInHierarchy() && !destroyed()) deliverEnable();
+}
+
+void Component::deactivate(LifecycleKey) {
+  deliverDisable();
+  engine().scheduler().stopAllRoutines(*this);
+}
+
+void Component::runStart(LifecycleKey) {
+  if (started_ || !isActiveAndEnabled()) return;
+  started_ = true;
+  engine().guard(this, "start", [this] { start(); });
+}
+
+void Component::runUpdate(LifecycleKey) {
+  if (!started_ || !isActiveAndEnabled()) return;
+  engine().guard(this, "update", [this] { update(); });
+}
+
+void Component::runAppFocus(bool focused, LifecycleKey) {
+  if (!isActiveAndEnabled()) return;
+  engine().guard(this, "onAppFocus", [this, focused] { onAppFocus(focused); });
+}
+
+void Component::runDestroy(LifecycleKey) {
+  if (awoken_) engine().guard(this, "onDestroy", [this] { onDestroy(); });
 }
 
 void Component::deliverEnable() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/handle.h"
+#include "platform/lifecycle_key.h"
 #include "platform/registry.h"
 #include "platform/routine.h"
 
@@ -19,7 +20,7 @@ class Object;
 class Component : public Tracked {
  public:
   Component() = default;
-  ~Component() override;
+  ~Component() override = default;
 
   virtual const TypeInfo& type() const = 0;
 
@@ -45,6 +46,21 @@ class Component : public Tracked {
   void cancelInvoke(std::string_view method);
   bool isInvoking(std::string_view method) const;
 
+  // Lifecycle steps, taken by the object tree (see LifecycleKey). Each keeps
+  // its own promise: awake once, start once before the first update, every
+  // onEnable answered by one onDisable, onDestroy only after awake.
+  void attachTo(Object& owner, LifecycleKey);
+  // awake once, then onEnable when enabled and still active.
+  void activate(LifecycleKey);
+  // onDisable when one is owed; routines end with it.
+  void deactivate(LifecycleKey);
+  void runStart(LifecycleKey);
+  void runUpdate(LifecycleKey);
+  void runAppFocus(bool focused, LifecycleKey);
+  // Counts as destroyed from now on; freed at the end of the frame.
+  void retire(LifecycleKey) { markDestroyed(); }
+  void runDestroy(LifecycleKey);
+
  protected:
   virtual void awake() {}
   virtual void onEnable() {}
@@ -55,10 +71,6 @@ class Component : public Tracked {
   virtual void onDestroy() {}
 
  private:
-  friend class Engine;
-  friend class Object;
-  void markDestroyedTree() { markDestroyed(); }
-  // Each onEnable is answered by one onDisable, whatever path leads there.
   void deliverEnable();
   void deliverDisable();
 
@@ -67,7 +79,6 @@ class Component : public Tracked {
   bool awoken_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable delivered, onDisable still owed
-  size_t slot_ = SIZE_MAX;      // place in the engine's update list
 };
 
 }  // namespace plat

@@ -27,13 +27,22 @@ Engine::~Engine() {
   std::erase(liveEngines(), this);
   for (auto& root : roots_) {
     if (root->destroyed()) continue;
-    if (root->activeInHierarchy()) root->propagateActive(false);
-    root->markDestroyedTree();
+    if (root->activeInHierarchy()) root->propagateActive(false, LifecycleKey());
+    root->markDestroyedTree(LifecycleKey());
   }
   scheduler_.clear();
   roots_.clear();
   serviceOrder_.clear();
   services_.clear();
+}
+
+template <class F>
+void Engine::eachUpdated(F&& f) {
+  // What joins during the pass waits for the next; a scene loaded meanwhile
+  // may shorten the list.
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n && i < components_.size(); ++i)
+    if (!components_[i].token.expired()) f(*components_[i].component);
 }
 
 void Engine::frame(double dt) {
@@ -42,18 +51,8 @@ void Engine::frame(double dt) {
   time_ += dt;
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeUpdate();
 
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
-    c->started_ = true;
-    guard(c, "start", [c] { c->start(); });
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
-    guard(c, "update", [c] { c->update(); });
-  }
+  eachUpdated([](Component& c) { c.runStart(LifecycleKey()); });
+  eachUpdated([](Component& c) { c.runUpdate(LifecycleKey()); });
   scheduler_.run();
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->afterUpdate();
   flushDestroyed();
@@ -61,12 +60,7 @@ void Engine::frame(double dt) {
 }
 
 void Engine::setAppFocus(bool focused) {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c || !c->isActiveAndEnabled()) continue;
-    guard(c, "onAppFocus", [c, focused] { c->onAppFocus(focused); });
-  }
+  eachUpdated([focused](Component& c) { c.runAppFocus(focused, LifecycleKey()); });
 }
 
 void Engine::reportException(const Component* c, std::string_view what, std::string_view subject,
@@ -75,17 +69,6 @@ void Engine::reportException(const Component* c, std::string_view what, std::str
              (c ? c->describe() : std::string("?")) + ": " + message);
 }
 
-void Engine::registerComponent(Component* c) {
-  if (c->slot_ != SIZE_MAX) return;
-  c->slot_ = components_.size();
-  components_.push_back(c);
-}
-
-void Engine::unregisterComponent(Component* c) {
-  if (c->slot_ < components_.size() && components_[c->slot_] == c) components_[c->slot_] = nullptr;
-  c->slot_ = SIZE_MAX;
-}
-
-void Engine::componentDeactivated(Component* c) { scheduler_.stopAllRoutines(*c); }
+void Engine::enlist(Component& c) { components_.push_back({&c, c.token()}); }
 
 }  // namespace plat

@@ -69,6 +69,9 @@ class Engine {
   Object& createObject(std::string name, Object* parent = nullptr);
   void destroy(Object* obj);
   void destroy(Component* c);
+  // The tree's side of Object::setParent and Object::addComponent.
+  void moveObject(Object& obj, Object* newParent, bool keepWorldPosition);
+  Component& addComponent(Object& owner, std::unique_ptr<Component> c);
   // First object active in the hierarchy with exactly this name.
   Object* find(std::string_view name) const;
   // Like find, but a missing object is a MissingObjectError.
@@ -136,14 +139,18 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
 
  private:
-  friend class Component;
-  friend class Object;
+  // A component in the update order; the token tells when it has been freed.
+  struct Updated {
+    Component* component;
+    std::weak_ptr<Liveness> token;
+  };
 
-  void registerComponent(Component* c);
-  void unregisterComponent(Component* c);
-  void componentDeactivated(Component* c);
+  // Puts a component into the update order.
+  void enlist(Component& c);
+  // Calls f for each component still there of those in the update order when the pass began.
+  template <class F>
+  void eachUpdated(F&& f);
   void flushDestroyed();
-  void finishDestroy(Object* obj);
   // Puts an object under a parent, or among the roots of the running scene.
   Object& adopt(std::unique_ptr<Object> obj, Object* parent);
   // Takes an object out of its parent's children or the roots; nullptr when it is in neither.
@@ -158,7 +165,7 @@ class Engine {
   bool quitRequested_ = false;
 
   std::vector<std::unique_ptr<Object>> roots_;
-  std::vector<Component*> components_;  // update order; nullptr where one left
+  std::vector<Updated> components_;  // update order
   std::vector<Object*> destroyQueue_;
   std::vector<std::unique_ptr<Component>> pendingComponents_;
   Scheduler scheduler_;

@@ -1,5 +1,7 @@
 #include "platform/object.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 
 namespace plat {
@@ -26,7 +28,7 @@ void Object::setActive(bool on) {
   if (active_ == on || destroyed()) return;
   const bool parentActive = !parent_ || parent_->activeInHierarchy();
   active_ = on;
-  if (parentActive && inScene()) propagateActive(on);
+  if (parentActive && inScene()) propagateActive(on, LifecycleKey());
 }
 
 const Object& Object::root() const {
@@ -37,20 +39,16 @@ const Object& Object::root() const {
 
 bool Object::inScene() const { return root().live_; }
 
-void Object::propagateActive(bool nowActive) {
+void Object::propagateActive(bool nowActive, LifecycleKey key) {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed()) continue;
-    if (nowActive) {
-      activate(c);
-    } else {
-      c->deliverDisable();
-      engine_->componentDeactivated(c);
-    }
+    if (nowActive) c->activate(key);
+    else c->deactivate(key);
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     Object* ch = children_[i].get();
-    if (ch->active_ && !ch->destroyed()) ch->propagateActive(nowActive);
+    if (ch->active_ && !ch->destroyed()) ch->propagateActive(nowActive, key);
   }
 }
 
@@ -67,17 +65,7 @@ Object* Object::findChild(std::string_view n) const {
 }
 
 void Object::setParent(Object* newParent, bool keepWorldPosition) {
-  if (newParent == parent_) return;
-  for (Object* p = newParent; p; p = p->parent_)
-    if (p == this) throw std::invalid_argument("an object cannot become its own descendant");
-  const Vec3 world = position();
-  const bool wasActive = activeInHierarchy();
-  std::unique_ptr<Object> self = engine_->detach(this);
-  if (!self) throw std::logic_error("object is not in the hierarchy");
-  engine_->adopt(std::move(self), newParent);
-  if (keepWorldPosition) setPosition(world);
-  const bool nowActive = activeInHierarchy();
-  if (wasActive != nowActive && inScene()) propagateActive(nowActive);
+  engine_->moveObject(*this, newParent, keepWorldPosition);
 }
 
 Mat4 Object::worldMatrix() const {
@@ -102,49 +90,63 @@ void Object::setEulerAngles(Vec3 world) {
   localEuler_ = world - parentEuler;
 }
 
-Component& Object::addComponent(const TypeInfo& type) {
-  auto c = type.create();
-  Component& ref = *c;
-  attach(std::move(c), true);
-  return ref;
-}
+Component& Object::addComponent(const TypeInfo& type) { return add(type.create()); }
 
-void Object::attach(std::unique_ptr<Component> c, bool runLifecycle) {
-  Component* raw = c.get();
-  raw->object_ = this;
-  components_.push_back(std::move(c));
-  if (!runLifecycle) return;
-  engine_->registerComponent(raw);
-  if (inScene() && activeInHierarchy()) activate(raw);
-}
+Component& Object::add(std::unique_ptr<Component> c) { return engine_->addComponent(*this, std::move(c)); }
 
 void Object::buildComponent(std::unique_ptr<Component> c, bool enabled, BuildKey) {
-  c->enabled_ = enabled;
-  attach(std::move(c), false);
+  c->setEnabled(enabled);  // not attached yet, so only the flag
+  placeComponent(std::move(c), LifecycleKey());
 }
 
-void Object::buildChild(std::unique_ptr<Object> child, BuildKey) {
+void Object::buildChild(std::unique_ptr<Object> child, BuildKey) { adoptChild(std::move(child), LifecycleKey()); }
+
+void Object::adoptChild(std::unique_ptr<Object> child, LifecycleKey) {
   child->parent_ = this;
   children_.push_back(std::move(child));
 }
 
-void Object::activate(Component* c) {
-  if (!c->awoken_) {
-    c->awoken_ = true;
-    engine_->guard(c, "awake", [c] { c->awake(); });
-  }
-  // awake may have deactivated or destroyed what it belongs to.
-  if (c->enabled_ && activeInHierarchy() && !c->destroyed()) c->deliverEnable();
+std::unique_ptr<Object> Object::releaseChild(const Object* child, LifecycleKey) {
+  auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
+  if (it == children_.end()) return nullptr;
+  std::unique_ptr<Object> taken = std::move(*it);
+  children_.erase(it);
+  return taken;
+}
+
+void Object::becomeRoot(LifecycleKey) {
+  parent_ = nullptr;
+  live_ = true;
+}
+
+Component& Object::placeComponent(std::unique_ptr<Component> c, LifecycleKey key) {
+  c->attachTo(*this, key);
+  components_.push_back(std::move(c));
+  return *components_.back();
+}
+
+std::unique_ptr<Component> Object::releaseComponent(const Component* c, LifecycleKey) {
+  auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
+  if (it == components_.end()) return nullptr;
+  std::unique_ptr<Component> taken = std::move(*it);
+  components_.erase(it);
+  return taken;
 }
 
 void Object::dontDestroyOnLoad() { root().survivor_ = true; }
 
 bool Object::survivesLoads() const { return root().survivor_; }
 
-void Object::markDestroyedTree() {
+void Object::markDestroyedTree(LifecycleKey key) {
   markDestroyed();
-  for (auto& c : components_) c->markDestroyedTree();
-  for (auto& ch : children_) ch->markDestroyedTree();
+  for (auto& c : components_) c->retire(key);
+  for (auto& ch : children_) ch->markDestroyedTree(key);
+}
+
+void Object::deliverDestroy(LifecycleKey key) {
+  // By index: an onDestroy may add to these lists.
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->runDestroy(key);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->deliverDestroy(key);
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 #include "platform/build_key.h"
 #include "platform/component.h"
 #include "platform/handle.h"
+#include "platform/lifecycle_key.h"
 #include "platform/math.h"
 
 namespace plat {
@@ -33,6 +34,7 @@ class Object : public Tracked {
   // Hierarchy. child() throws MissingObjectError when out of range.
   Object* parent() const { return parent_; }
   size_t childCount() const { return children_.size(); }
+  const std::vector<std::unique_ptr<Object>>& children() const { return children_; }
   Object* child(size_t index) const;
   Object* findChild(std::string_view name) const;
   // Moves this object under another (nullptr: to the scene's roots).
@@ -85,7 +87,7 @@ class Object : public Tracked {
   T& addComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T& ref = *c;
-    attach(std::move(c), true);
+    add(std::move(c));
     return ref;
   }
   Component& addComponent(const TypeInfo& type);
@@ -103,15 +105,27 @@ class Object : public Tracked {
   void buildComponent(std::unique_ptr<Component> c, bool enabled, BuildKey);
   void buildChild(std::unique_ptr<Object> child, BuildKey);
 
+  // The tree's edits, made by the engine (see LifecycleKey). Each keeps this
+  // object's parent, children and components in step; none calls a hook
+  // except propagateActive and deliverDestroy.
+  void adoptChild(std::unique_ptr<Object> child, LifecycleKey);
+  // nullptr when it is not a child of this object.
+  std::unique_ptr<Object> releaseChild(const Object* child, LifecycleKey);
+  void becomeRoot(LifecycleKey);
+  // The component is this object's from now on, without any lifecycle call.
+  Component& placeComponent(std::unique_ptr<Component> c, LifecycleKey);
+  std::unique_ptr<Component> releaseComponent(const Component* c, LifecycleKey);
+  // Activates or deactivates the components of this object and of its
+  // active children.
+  void propagateActive(bool nowActive, LifecycleKey);
+  void markDestroyedTree(LifecycleKey);
+  // onDestroy for every awoken component of the tree.
+  void deliverDestroy(LifecycleKey);
+
  private:
-  friend class Engine;
   const Object& root() const;
   Object& root() { return const_cast<Object&>(std::as_const(*this).root()); }
-  void attach(std::unique_ptr<Component> c, bool runLifecycle);
-  // awake once, then onEnable when the component is enabled.
-  void activate(Component* c);
-  void propagateActive(bool nowActive);
-  void markDestroyedTree();
+  Component& add(std::unique_ptr<Component> c);
 
   Engine* engine_;
   std::string name_;

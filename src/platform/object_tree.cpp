@@ -14,53 +14,59 @@ Object& Engine::createObject(std::string name, Object* parent) {
 
 Object& Engine::adopt(std::unique_ptr<Object> obj, Object* parent) {
   Object& ref = *obj;
-  ref.parent_ = parent;
   if (parent) {
-    parent->children_.push_back(std::move(obj));
+    parent->adoptChild(std::move(obj), LifecycleKey());
   } else {
-    ref.live_ = true;
+    ref.becomeRoot(LifecycleKey());
     roots_.push_back(std::move(obj));
   }
   return ref;
 }
 
 std::unique_ptr<Object> Engine::detach(Object* obj) {
-  auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
-  auto it = std::find_if(list.begin(), list.end(), [obj](const auto& p) { return p.get() == obj; });
-  if (it == list.end()) return nullptr;
+  if (obj->parent()) return obj->parent()->releaseChild(obj, LifecycleKey());
+  auto it = std::find_if(roots_.begin(), roots_.end(), [obj](const auto& p) { return p.get() == obj; });
+  if (it == roots_.end()) return nullptr;
   std::unique_ptr<Object> taken = std::move(*it);
-  list.erase(it);
+  roots_.erase(it);
   return taken;
+}
+
+void Engine::moveObject(Object& obj, Object* newParent, bool keepWorldPosition) {
+  if (newParent == obj.parent()) return;
+  for (Object* p = newParent; p; p = p->parent())
+    if (p == &obj) throw std::invalid_argument("an object cannot become its own descendant");
+  const Vec3 world = obj.position();
+  const bool wasActive = obj.activeInHierarchy();
+  std::unique_ptr<Object> self = detach(&obj);
+  if (!self) throw std::logic_error("object is not in the hierarchy");
+  adopt(std::move(self), newParent);
+  if (keepWorldPosition) obj.setPosition(world);
+  const bool nowActive = obj.activeInHierarchy();
+  if (wasActive != nowActive && obj.inScene()) obj.propagateActive(nowActive, LifecycleKey());
+}
+
+Component& Engine::addComponent(Object& owner, std::unique_ptr<Component> c) {
+  Component& ref = owner.placeComponent(std::move(c), LifecycleKey());
+  enlist(ref);
+  if (owner.inScene() && owner.activeInHierarchy()) ref.activate(LifecycleKey());
+  return ref;
 }
 
 void Engine::destroy(Object* obj) {
   if (!obj || obj->destroyed()) return;
-  if (obj->activeInHierarchy() && obj->inScene()) obj->propagateActive(false);
-  obj->markDestroyedTree();
+  if (obj->activeInHierarchy() && obj->inScene()) obj->propagateActive(false, LifecycleKey());
+  obj->markDestroyedTree(LifecycleKey());
   destroyQueue_.push_back(obj);
 }
 
 void Engine::destroy(Component* c) {
   if (!c || c->destroyed()) return;
-  c->deliverDisable();
-  componentDeactivated(c);
-  c->markDestroyed();
-  Object& owner = c->object();
-  auto& list = owner.components_;
-  for (auto it = list.begin(); it != list.end(); ++it)
-    if (it->get() == c) {
-      if (c->awoken_) guard(c, "onDestroy", [c] { c->onDestroy(); });
-      // Freed at the end of the frame so the caller's stack stays valid.
-      pendingComponents_.push_back(std::move(*it));
-      list.erase(it);
-      break;
-    }
-}
-
-void Engine::finishDestroy(Object* obj) {
-  for (auto& c : obj->components_)
-    if (c->awoken_) guard(c.get(), "onDestroy", [&c] { c->onDestroy(); });
-  for (auto& ch : obj->children_) finishDestroy(ch.get());
+  c->deactivate(LifecycleKey());
+  c->retire(LifecycleKey());
+  c->runDestroy(LifecycleKey());
+  // Freed at the end of the frame so the caller's stack stays valid.
+  pendingComponents_.push_back(c->object().releaseComponent(c, LifecycleKey()));
 }
 
 void Engine::flushDestroyed() {
@@ -72,15 +78,10 @@ void Engine::flushDestroyed() {
   destroyQueue_.clear();
   for (auto& [token, obj] : queue) {
     if (token.expired()) continue;
-    finishDestroy(obj);
+    obj->deliverDestroy(LifecycleKey());
     detach(obj);  // the owner it hands back frees it here
   }
-  // Close the gaps left by destroyed components.
-  const auto gaps = std::remove(components_.begin(), components_.end(), nullptr);
-  if (gaps != components_.end()) {
-    components_.erase(gaps, components_.end());
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
-  }
+  std::erase_if(components_, [](const Updated& u) { return u.token.expired(); });
 }
 
 Object* Engine::find(std::string_view name) const {
@@ -89,9 +90,9 @@ Object* Engine::find(std::string_view name) const {
   while (!stack.empty()) {
     const Object* o = stack.back();
     stack.pop_back();
-    if (o->destroyed() || !o->active_) continue;
-    if (o->name_ == name) return const_cast<Object*>(o);
-    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    if (o->destroyed() || !o->activeSelf()) continue;
+    if (o->name() == name) return const_cast<Object*>(o);
+    for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
   }
   return nullptr;
 }
@@ -109,7 +110,7 @@ Object* Engine::findByPath(std::string_view path) const {
     std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!cur) {
       for (const auto& r : roots_)
-        if (r->name_ == part && !r->destroyed()) {
+        if (r->name() == part && !r->destroyed()) {
           cur = r.get();
           break;
         }
@@ -136,10 +137,10 @@ Object* Engine::instantiate(std::string_view templateName, Object* parent) {
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
-    for (auto& c : o->components_) registerComponent(c.get());
-    for (auto& ch : o->children_) stack.push_back(ch.get());
+    for (auto& c : o->components()) enlist(*c);
+    for (auto& ch : o->children()) stack.push_back(ch.get());
   }
-  if (raw->inScene() && raw->activeInHierarchy()) raw->propagateActive(true);
+  if (raw->inScene() && raw->activeInHierarchy()) raw->propagateActive(true, LifecycleKey());
   return raw;
 }
 

@@ -86,7 +86,7 @@ bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLab
 
   for (Service* s : serviceOrder_) s->sceneUnloading();
   for (auto& root : roots_)
-    if (!root->survivor_) destroy(root.get());
+    if (!root->survivesLoads()) destroy(root.get());
   flushDestroyed();
 
   currentDesc_ = std::move(desc);
@@ -98,12 +98,12 @@ bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLab
     while (!stack.empty()) {
       Object* o = stack.back();
       stack.pop_back();
-      for (auto& c : o->components_) registerComponent(c.get());
-      for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+      for (auto& c : o->components()) enlist(*c);
+      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
     }
   }
   for (Object* root : fresh)
-    if (!root->destroyed() && root->active_) root->propagateActive(true);
+    if (!root->destroyed() && root->activeSelf()) root->propagateActive(true, LifecycleKey());
   auto callbacks = sceneLoaded_;
   for (auto& [id, cb] : callbacks) {
     try {

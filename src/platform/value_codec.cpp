@@ -8,10 +8,6 @@
 
 namespace plat {
 
-const std::vector<std::unique_ptr<Component>>& componentsOf(const Object* obj) { return obj->components(); }
-const std::string& typeNameOf(const Component* c) { return c->type().name; }
-bool isDestroyed(const Component* c) { return c->destroyed(); }
-
 std::string numberText(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
@@ -59,21 +55,27 @@ void Codec<Ref<Object>>::decode(const Value& v, Ref<Object>& out, LoadContext& c
   out = decodeObjectPath(v, ctx);
 }
 
-ComponentPath decodeComponentPath(const Value& v, LoadContext& ctx) {
-  ComponentPath cp;
-  if (v.kind == Value::Kind::Null) return cp;
+Component* decodeComponentRef(const Value& v, LoadContext& ctx, const std::string& fieldType,
+                              bool (*fits)(Component&)) {
+  if (v.kind == Value::Kind::Null) return nullptr;
+  std::string path, typeName;  // typeName empty: any component of the field's type
   if (v.isCall("node") && v.items.size() == 1 && v.items[0].kind == Value::Kind::String) {
-    cp.path = v.items[0].s;
+    path = v.items[0].s;
   } else if (v.isCall("comp") && v.items.size() == 2 && v.items[0].kind == Value::Kind::String &&
              v.items[1].kind == Value::Kind::String) {
-    cp.path = v.items[0].s;
-    cp.typeName = v.items[1].s;
+    path = v.items[0].s;
+    typeName = v.items[1].s;
   } else {
     throw ValueError("expected comp(\"path\", \"Type\"), node(\"path\") or null, got " + v.describe());
   }
-  cp.object = ctx.resolveObject(cp.path);
-  if (!cp.object) throw ValueError("no object at \"" + cp.path + "\"");
-  return cp;
+  Object* obj = ctx.resolveObject(path);
+  if (!obj) throw ValueError("no object at \"" + path + "\"");
+  for (const auto& c : obj->components()) {
+    if (c->destroyed() || (!typeName.empty() && c->type().name != typeName)) continue;
+    if (fits(*c)) return c.get();
+  }
+  throw ValueError("\"" + path + "\" has no " + (typeName.empty() ? fieldType : typeName) + " usable as " +
+                   fieldType);
 }
 
 }  // namespace plat

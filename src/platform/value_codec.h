@@ -2,7 +2,6 @@
 // How scene-file values become field values. Codec<T>::decode throws
 // ValueError with a message for the error line when the value does not fit.
 #include <cstdint>
-#include <memory>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -18,7 +17,6 @@ namespace plat {
 class Engine;
 class Object;
 class Component;
-struct TypeInfo;
 
 // What a field decoder may ask of the scene being built.
 class LoadContext {
@@ -29,10 +27,6 @@ class LoadContext {
   // or nullptr when there is none.
   virtual Object* resolveObject(std::string_view path) = 0;
 };
-
-const std::vector<std::unique_ptr<Component>>& componentsOf(const Object* obj);
-const std::string& typeNameOf(const Component* c);
-bool isDestroyed(const Component* c);
 
 template <class T, class Enable = void>
 struct Codec;
@@ -126,31 +120,17 @@ struct Codec<Ref<Object>> {
 };
 
 // A component reference: comp("path", "Type"), or node("path") for the first
-// component of the field's type on that object, or null.
-struct ComponentPath {
-  Object* object = nullptr;
-  std::string path;
-  std::string typeName;  // empty: any component of the field's type
-};
-ComponentPath decodeComponentPath(const Value& v, LoadContext& ctx);
+// component of the field's type on that object, or null (nullptr). `fits`
+// tells whether a component is usable as the field's type, named `fieldType`.
+Component* decodeComponentRef(const Value& v, LoadContext& ctx, const std::string& fieldType,
+                              bool (*fits)(Component&));
 
 template <class C>
 struct Codec<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
   static void decode(const Value& v, Ref<C>& out, LoadContext& ctx) {
-    ComponentPath cp = decodeComponentPath(v, ctx);
-    if (!cp.object) {
-      out = nullptr;
-      return;
-    }
-    for (const auto& c : componentsOf(cp.object)) {
-      if (isDestroyed(c.get()) || (!cp.typeName.empty() && typeNameOf(c.get()) != cp.typeName)) continue;
-      if (C* typed = dynamic_cast<C*>(c.get())) {
-        out = typed;
-        return;
-      }
-    }
-    throw ValueError("\"" + cp.path + "\" has no " + (cp.typeName.empty() ? C::staticType().name : cp.typeName) +
-                     " usable as " + C::staticType().name);
+    Component* c = decodeComponentRef(v, ctx, C::staticType().name,
+                                      [](Component& x) { return dynamic_cast<C*>(&x) != nullptr; });
+    out = dynamic_cast<C*>(c);
   }
 };
 
