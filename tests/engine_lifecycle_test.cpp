@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine.h"
 #include "test_support.h"
 
@@ -16,17 +18,23 @@ std::vector<std::string>& journal() {
 class Recorder : public Component {
   PLAT_COMPONENT(Recorder)
  public:
-  PLAT_FIELD(std::string, tag) = "r";
+  explicit Recorder(std::string t = "r") { tag = std::move(t); }
+  PLAT_FIELD(std::string, tag);
   PLAT_FIELD(bool, throwInUpdate) = false;
   int updates = 0;
+  std::function<void(Recorder&)> inStart, inUpdate;  // each runs once
 
  protected:
   void awake() override { journal().push_back(tag + ":awake"); }
   void onEnable() override { journal().push_back(tag + ":enable"); }
-  void start() override { journal().push_back(tag + ":start"); }
+  void start() override {
+    journal().push_back(tag + ":start");
+    if (inStart) std::exchange(inStart, nullptr)(*this);
+  }
   void update() override {
     ++updates;
     if (updates == 1) journal().push_back(tag + ":update");
+    if (inUpdate) std::exchange(inUpdate, nullptr)(*this);
     if (throwInUpdate) throw std::runtime_error("boom");
   }
   void onDisable() override { journal().push_back(tag + ":disable"); }
@@ -58,6 +66,12 @@ TEST_P(LifecycleOrder, HooksRunInOrder) {
 const char* kOne = "[node name=\"A\"]\n[component type=\"Recorder\"]\ntag = \"a\"\n";
 const char* kInactive = "[node name=\"A\" active=false]\n[component type=\"Recorder\"]\ntag = \"a\"\n";
 const char* kDisabled = "[node name=\"A\"]\n[component type=\"Recorder\" enabled=false]\ntag = \"a\"\n";
+const char* kTwo =
+    "[node name=\"A\"]\n[component type=\"Recorder\"]\ntag = \"a\"\n"
+    "[node name=\"B\"]\n[component type=\"Recorder\"]\ntag = \"b\"\n";
+const char* kBesideInactive =
+    "[node name=\"Off\" active=false]\n[node name=\"In\" parent=\"Off\"]\n[component type=\"Recorder\"]\n"
+    "tag = \"i\"\n[node name=\"A\"]\n[component type=\"Recorder\"]\ntag = \"a\"\n";
 const char* kNested =
     "[node name=\"P\"]\n[component type=\"Recorder\"]\ntag = \"p\"\n"
     "[node name=\"C\" parent=\"P\"]\n[component type=\"Recorder\"]\ntag = \"c\"\n";
@@ -107,7 +121,93 @@ INSTANTIATE_TEST_SUITE_P(
                         runFrames(e, 1);
                       },
                       {"a:awake", "a:enable", "a:start", "a:update", "a:blur", "a:focus", "a:disable",
-                       "a:destroy"}}),
+                       "a:destroy"}},
+        LifecycleCase{"added_in_update_starts_next_frame", kOne,
+                      [](Engine& e) {
+                        e.find("A")->require<Recorder>().inUpdate = [](Recorder& r) {
+                          r.object().addComponent<Recorder>("b");
+                        };
+                        runFrames(e, 1);
+                        journal().push_back("--");
+                        runFrames(e, 1);
+                      },
+                      {"a:awake", "a:enable", "a:start", "a:update", "b:awake", "b:enable", "--", "b:start",
+                       "b:update"}},
+        LifecycleCase{"added_in_start_starts_next_frame", kOne,
+                      [](Engine& e) {
+                        e.find("A")->require<Recorder>().inStart = [](Recorder& r) {
+                          r.object().addComponent<Recorder>("b");
+                        };
+                        runFrames(e, 1);
+                        journal().push_back("--");
+                        runFrames(e, 1);
+                      },
+                      {"a:awake", "a:enable", "a:start", "b:awake", "b:enable", "a:update", "--", "b:start",
+                       "b:update"}},
+        LifecycleCase{"destroyed_later_in_the_order_is_not_updated", kTwo,
+                      [](Engine& e) {
+                        journal().clear();
+                        e.find("A")->require<Recorder>().inUpdate = [&e](Recorder&) {
+                          e.destroy(e.find("B"));
+                          journal().push_back("destroyed B");
+                        };
+                        runFrames(e, 2);
+                      },
+                      {"a:start", "b:start", "a:update", "b:disable", "destroyed B", "b:destroy"}},
+        LifecycleCase{"destroyed_component_ends_at_once", kTwo,
+                      [](Engine& e) {
+                        journal().clear();
+                        e.find("A")->require<Recorder>().inUpdate = [&e](Recorder&) {
+                          e.destroy(e.find("B")->getComponent<Recorder>());
+                          journal().push_back("destroyed B's");
+                        };
+                        runFrames(e, 2);
+                      },
+                      {"a:start", "b:start", "a:update", "b:disable", "b:destroy", "destroyed B's"}},
+        LifecycleCase{"destroying_itself_lets_the_rest_update_and_ends_after_the_frame", kTwo,
+                      [](Engine& e) {
+                        journal().clear();
+                        e.find("A")->require<Recorder>().inUpdate = [&e](Recorder& r) { e.destroy(&r.object()); };
+                        runFrames(e, 2);
+                      },
+                      {"a:start", "b:start", "a:update", "a:disable", "b:update", "a:destroy"}},
+        LifecycleCase{"child_then_parent_destroyed", kNested,
+                      [](Engine& e) {
+                        journal().clear();
+                        Object* p = e.find("P");
+                        e.destroy(p->child(0));
+                        e.destroy(p);
+                        runFrames(e, 2);
+                      },
+                      {"c:disable", "p:disable", "c:destroy", "p:destroy"}},
+        LifecycleCase{"parent_then_child_destroyed", kNested,
+                      [](Engine& e) {
+                        journal().clear();
+                        Object* p = e.find("P");
+                        Object* c = p->child(0);
+                        e.destroy(p);
+                        e.destroy(c);
+                        runFrames(e, 2);
+                      },
+                      {"p:disable", "c:disable", "p:destroy", "c:destroy"}},
+        LifecycleCase{"never_awoken_leaves_no_trace", kInactive,
+                      [](Engine& e) {
+                        e.destroy(e.findByPath("A"));
+                        runFrames(e, 2);
+                      },
+                      {}},
+        LifecycleCase{"moved_in_and_out_of_an_inactive_parent", kBesideInactive,
+                      [](Engine& e) {
+                        journal().clear();
+                        Object* off = e.findByPath("Off");
+                        e.find("A")->setParent(off);
+                        journal().push_back("--");
+                        e.findByPath("Off/A")->setParent(nullptr);
+                        e.findByPath("Off/In")->setParent(nullptr);
+                        runFrames(e, 1);
+                      },
+                      {"a:disable", "--", "a:enable", "i:awake", "i:enable", "i:start", "a:start", "i:update",
+                       "a:update"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Engine, ExceptionInUpdateIsLoggedWithNamesAndTheLoopGoesOn) {
@@ -167,6 +267,50 @@ TEST(Engine, WorldPositionFollowsParentTransform) {
   p.setLocalEulerAngles({0, 0, 90});
   EXPECT_NEAR(c.position().x, 1 - 2, 1e-4);
   EXPECT_NEAR(c.position().y, 2 - 2, 1e-4);
+}
+
+TEST(Engine, AMovedObjectKeepsItsWorldPlaceWhenAskedAndCannotGoUnderItself) {
+  Engine e;
+  Object& p = e.createObject("P");
+  Object& c = e.createObject("C", &p);
+  Object& other = e.createObject("Other");
+  p.setLocalPosition({5, 0, 0});
+  c.setLocalPosition({1, 0, 0});
+  other.setLocalPosition({2, 0, 0});
+  c.setParent(&other, true);
+  EXPECT_EQ(c.path(), "Other/C");
+  EXPECT_NEAR(c.position().x, 6, 1e-5);
+  c.setParent(nullptr);
+  EXPECT_NEAR(c.position().x, 4, 1e-5);
+  ASSERT_EQ(e.roots().size(), 3u);
+  EXPECT_EQ(e.roots().back().get(), &c);
+  EXPECT_EQ(p.childCount(), 0u);
+  c.setParent(&p);
+  EXPECT_THROW(p.setParent(&c), std::invalid_argument);
+  EXPECT_EQ(c.parent(), &p);
+  EXPECT_EQ(e.findByPath("P/C"), &c);
+}
+
+// Shutdown answers every onEnable; it is not a destruction of the scene.
+TEST(Engine, ShutdownDisablesWhatIsEnabled) {
+  journal().clear();
+  {
+    Engine e;
+    ASSERT_TRUE(e.loadSceneFromText(kNested, "f.scene", "F"));
+    runFrames(e, 1);
+    journal().clear();
+  }
+  EXPECT_EQ(journal(), (std::vector<std::string>{"p:disable", "c:disable"}));
+}
+
+TEST(Engine, AComponentDestroyedJustBeforeShutdownIsFreedWithTheEngine) {
+  journal().clear();
+  {
+    Engine e;
+    ASSERT_TRUE(e.loadSceneFromText(kOne, "f.scene", "F"));
+    e.destroy(e.find("A")->getComponent<Recorder>());
+  }
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a:awake", "a:enable", "a:disable", "a:destroy"}));
 }
 
 TEST(Engine, ChildByIndexOutOfRangeIsMissingObject) {

@@ -20,6 +20,18 @@ class Numbers : public Component {
 };
 PLAT_REGISTER(Numbers);
 
+class Plain : public Component {
+  PLAT_COMPONENT(Plain)
+};
+PLAT_REGISTER(Plain);
+
+class Pointer : public Component {
+  PLAT_COMPONENT(Pointer)
+ public:
+  PLAT_FIELD(Ref<Numbers>, peer);
+};
+PLAT_REGISTER(Pointer);
+
 TEST(EqualPaths, TheFirstNodeOfAPathTakesItsChildrenAndItsReferences) {
   Engine e;
   ASSERT_TRUE(e.loadSceneFromText(R"(
@@ -100,6 +112,56 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"handler_argument", "onPress = [call(\"N\", \"Numbers.hit\", -2147483648)]", true, -2147483647 - 1, ""},
         IntCase{"too_large_handler_argument", "onPress = [call(\"N\", \"Numbers.hit\", 4294967297)]", false, 0,
                 "N: Numbers.onPress: number out of range for a 32-bit integer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefCase {
+  const char* name;
+  const char* line;    // the field line in the scene
+  int number;          // of the component it names; 0: none
+  const char* error;   // the end of the error line when refused, else empty
+};
+void PrintTo(const RefCase& c, std::ostream* os) { *os << c.name; }
+
+class ComponentRef : public ::testing::TestWithParam<RefCase> {};
+
+TEST_P(ComponentRef, NamesTheFirstComponentOfItsTypeOrTheSceneIsRefused) {
+  Engine e;
+  log::Capture cap;
+  const std::string text = std::string(R"(
+[node name="Both"]
+[component type="Plain"]
+[component type="Numbers"]
+number = 7
+[component type="Numbers"]
+number = 8
+[node name="Bare"]
+[component type="Plain"]
+[node name="P"]
+[component type="Pointer"]
+)") + GetParam().line + "\n";
+  const bool loaded = e.loadSceneFromText(text, "r.scene", "R");
+  if (*GetParam().error) {
+    ASSERT_FALSE(loaded);
+    ASSERT_EQ(cap.errors().size(), 1u);
+    EXPECT_EQ(cap.errors()[0], std::string("Scene refused: r.scene:12: P: Pointer.peer: ") + GetParam().error);
+    return;
+  }
+  ASSERT_TRUE(loaded) << (cap.errors().empty() ? "" : cap.errors()[0]);
+  const Ref<Numbers>& peer = e.find("P")->require<Pointer>().peer;
+  EXPECT_EQ(peer ? peer->number : 0, GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComponentRef,
+    ::testing::Values(RefCase{"node_skips_other_types", "peer = node(\"Both\")", 7, ""},
+                      RefCase{"comp_by_type_name", "peer = comp(\"Both\", \"Numbers\")", 7, ""},
+                      RefCase{"null", "peer = null", 0, ""},
+                      RefCase{"none_of_the_type", "peer = node(\"Bare\")", 0, "\"Bare\" has no Numbers usable as Numbers"},
+                      RefCase{"named_type_does_not_fit", "peer = comp(\"Both\", \"Plain\")", 0,
+                              "\"Both\" has no Plain usable as Numbers"},
+                      RefCase{"no_object", "peer = comp(\"Nowhere\", \"Numbers\")", 0, "no object at \"Nowhere\""},
+                      RefCase{"not_a_reference", "peer = 3", 0,
+                              "expected comp(\"path\", \"Type\"), node(\"path\") or null, got a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
