@@ -1,8 +1,7 @@
 #include "platform/object.h"
 
-#include <algorithm>
-
 #include "platform/engine.h"
+#include "platform/owned_list.h"
 
 namespace plat {
 
@@ -106,13 +105,7 @@ void Object::adoptChild(std::unique_ptr<Object> child, LifecycleKey) {
   children_.push_back(std::move(child));
 }
 
-std::unique_ptr<Object> Object::releaseChild(const Object* child, LifecycleKey) {
-  auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& p) { return p.get() == child; });
-  if (it == children_.end()) return nullptr;
-  std::unique_ptr<Object> taken = std::move(*it);
-  children_.erase(it);
-  return taken;
-}
+std::unique_ptr<Object> Object::releaseChild(const Object* child, LifecycleKey) { return takeOut(children_, child); }
 
 void Object::becomeRoot(LifecycleKey) {
   parent_ = nullptr;
@@ -126,11 +119,7 @@ Component& Object::placeComponent(std::unique_ptr<Component> c, LifecycleKey key
 }
 
 std::unique_ptr<Component> Object::releaseComponent(const Component* c, LifecycleKey) {
-  auto it = std::find_if(components_.begin(), components_.end(), [c](const auto& p) { return p.get() == c; });
-  if (it == components_.end()) return nullptr;
-  std::unique_ptr<Component> taken = std::move(*it);
-  components_.erase(it);
-  return taken;
+  return takeOut(components_, c);
 }
 
 void Object::dontDestroyOnLoad() { root().survivor_ = true; }

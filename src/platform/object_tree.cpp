@@ -1,8 +1,7 @@
 #include "platform/engine.h"
 
 // The object tree: creating, finding, copying and destroying objects.
-#include <algorithm>
-
+#include "platform/owned_list.h"
 #include "platform/scene_builder.h"
 #include "platform/scene_file.h"
 
@@ -25,11 +24,7 @@ Object& Engine::adopt(std::unique_ptr<Object> obj, Object* parent) {
 
 std::unique_ptr<Object> Engine::detach(Object* obj) {
   if (obj->parent()) return obj->parent()->releaseChild(obj, LifecycleKey());
-  auto it = std::find_if(roots_.begin(), roots_.end(), [obj](const auto& p) { return p.get() == obj; });
-  if (it == roots_.end()) return nullptr;
-  std::unique_ptr<Object> taken = std::move(*it);
-  roots_.erase(it);
-  return taken;
+  return takeOut(roots_, obj);
 }
 
 void Engine::moveObject(Object& obj, Object* newParent, bool keepWorldPosition) {
