@@ -2,6 +2,7 @@
 // rows swap their look at a press, taps sound and the loading screen leads on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/audio_source.h"
 #include "platform/device.h"
 #include "platform/input.h"
+#include "platform/installed_apps.h"
 #include "platform/log.h"
 #include "platform/ui_controls.h"
 #include "shell/LoadingScene.h"
@@ -43,6 +45,23 @@ class ShellScenes : public ::testing::Test {
     ASSERT_EQ(engine->service<Input>().pressAt({c.x, 1280 - c.y}), &at(path)) << path << " is covered";
   }
   bool shown(const std::string& path) { return at(path).activeInHierarchy(); }
+  // The upright bounds, in canvas units, of the object's rectangle as it is
+  // drawn now (turned and scaled with its parents).
+  struct Bounds {
+    float left, bottom, right, top;
+    bool overlaps(const Bounds& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  };
+  Bounds bounds(const std::string& path) {
+    const auto hit = engine->service<Ui>().locate(at(path), {0, 0});
+    if (!hit) throw MissingObjectError("no rectangle at " + path);
+    Bounds b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Vec2 corner : {hit->box.min, hit->box.max, Vec2{hit->box.min.x, hit->box.max.y},
+                              Vec2{hit->box.max.x, hit->box.min.y}}) {
+      const Vec3 c = hit->box.toCanvas.transformPoint({corner.x, corner.y, 0});
+      b = {std::min(b.left, c.x), std::min(b.bottom, c.y), std::max(b.right, c.x), std::max(b.top, c.y)};
+    }
+    return b;
+  }
   AudioSource& tapSound() { return at("Sounds/Tap").require<AudioSource>(); }
   bool musicPlaying() { return AudioManager::instance->sounds.at(0).source->isPlaying(); }
 
@@ -118,6 +137,40 @@ TEST_F(ShellScenes, PlayLeadsThroughTheLoadingScreenToTheDressingRoom) {
   EXPECT_EQ(LoadingScene::SceneNumber, 0);
   for (int i = 0; i < 60 * 7 && engine->activeSceneName() == "LoadingScene"; ++i) engine->frame(1.0 / 60);
   EXPECT_EQ(engine->activeSceneName(), "2.0.Gameplay");
+}
+
+// The studio's banner along the top edge: the title never reaches under it,
+// through the pop-in and a whole sway, and the menu's panels cover it.
+TEST_F(ShellScenes, TheCrossPromotionBannerStaysClearOfTheTitleAndUnderThePanels) {
+  // No start-up advertisement in front of the menu this time.
+  dir.write("no_app_open.json", R"({"appOpen": {"fill": false}})");
+  EngineConfig config = testing_support::gameConfig(dir);
+  config.adNetworkProfile = dir.path() / "no_app_open.json";
+  engine = std::make_unique<Engine>(config);
+  engine->service<InstalledApps>().setFolders({dir.path()});
+  ASSERT_TRUE(engine->loadSceneNow("1.0.Main Menue"));
+  const std::string banner = "Cross Promotion/Promo Top Banner";
+  ASSERT_TRUE(testing_support::runUntil(*engine, [&] { return shown(banner); }, 10)) << "the banner shows";
+  const Bounds strip = bounds(banner);
+  for (int i = 0; i < 60 * 9; ++i) {
+    for (const char* part : {"Canvas/Title/Logo", "Canvas/Title/Ribbon", "Canvas/Title/Name"})
+      ASSERT_FALSE(bounds(part).overlaps(strip)) << part << " at " << engine->time() << " s";
+    engine->frame(1.0 / 60);
+  }
+  EXPECT_TRUE(at("Canvas/Title").require<Animator>().enabled()) << "the sway was looked at too";
+
+  // A press on the banner while a panel is open stays on the panel's veil.
+  const Vec2 middle{(strip.left + strip.right) / 2, 1280 - (strip.top + strip.bottom) / 2};
+  tap("Canvas/Settings Button");
+  EXPECT_NE(engine->service<Input>().pressAt(middle), &at(banner)) << "under the settings";
+  tap("Canvas/Settings Panel/Box/Close");
+  engine->service<Input>().keyDown(Key::Escape);
+  engine->frame(1.0 / 60);
+  ASSERT_TRUE(shown("Canvas/Exit Panel"));
+  EXPECT_NE(engine->service<Input>().pressAt(middle), &at(banner)) << "under the exit question";
+  tap("Canvas/Exit Panel/Box/No");
+  EXPECT_EQ(engine->service<Input>().pressAt(middle), &at(banner)) << "and reachable again once they are gone";
+  EXPECT_EQ(engine->service<Device>().openedUrls().size(), 1u) << "only the last press opened the page";
 }
 
 }  // namespace
