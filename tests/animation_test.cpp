@@ -75,6 +75,29 @@ TEST_F(AnimatorTest, DisablingFreezesThePoseAndEnablingResumes) {
   EXPECT_TRUE(animator().playing());
 }
 
+TEST_F(AnimatorTest, WithRestartOnEnableAnObjectShownAgainPlaysItsClipFromTheBeginning) {
+  load(animated(kMove, "restartOnEnable = true\n"));
+  plat::Object& r = rozo();
+  plat::Animator& a = animator();
+  run(0.5);
+  r.setActive(false);
+  run(1);
+  EXPECT_NEAR(r.localPosition().x, 1, 1e-3) << "hidden, it holds its pose";
+  r.setActive(true);
+  EXPECT_NEAR(r.localPosition().x, 0, 1e-3) << "the first key at once";
+  run(0.25);
+  EXPECT_NEAR(r.localPosition().x, 0.5, 1e-3);
+
+  // A once-clip that has ended plays again too.
+  run(2);
+  ASSERT_FALSE(a.playing());
+  r.setActive(false);
+  r.setActive(true);
+  EXPECT_TRUE(a.playing());
+  EXPECT_EQ(a.currentClip(), "move");
+  EXPECT_NEAR(r.localPosition().x, 0, 1e-3);
+}
+
 TEST_F(AnimatorTest, AlphaActsOnUiGraphicsAndPlayRestarts) {
   // The fader sits on the badge, after its Image.
   load(animated(kMove) + "[component type=\"Animator\"]\nplayOnStart = false\n"

@@ -162,18 +162,25 @@ TEST_F(Pacing, BreaksComeOnThreeSixNineAndTwelveAndTheFirstToEndHidesThePanel) {
   EXPECT_EQ(label(), "1");
 }
 
-TEST_F(Pacing, ALaterBreakStartsFromTheLabelTheLastOneLeft) {
+// The label still says the last break's "1"; the scene keeps it out of sight
+// until the count starts, so the player never sees 1, 3, 2, 1.
+TEST_F(Pacing, ALaterBreakStartsFromTheLabelTheLastOneLeftWhichStaysHiddenUntilTheCount) {
   start(true);
+  auto& count = at("AdPanel/Card/Count").require<plat::Text>();
   for (int i = 1; i <= 3; ++i) tap(i);
-  run(4.5);
+  run(0.5);
+  EXPECT_FALSE(count.enabled()) << "the first break too";
+  run(4);
   ASSERT_TRUE(engine->service<plat::AdSdk>().closeAd());
   ASSERT_TRUE(waitFor([&] { return AdsManager::Instance->CheckInterstitialIsAvailable(); }, 3));
   for (int i = 4; i <= 6; ++i) tap(i);
   run(0.5);
   EXPECT_TRUE(breakShown());
   EXPECT_EQ(label(), "1");
+  EXPECT_FALSE(count.enabled());
   run(1);
   EXPECT_EQ(label(), "3");
+  EXPECT_TRUE(count.enabled());
 }
 
 TEST_F(Pacing, TheSettingsPanelSwapsWithItsButtonAndShowsTheLiveState) {

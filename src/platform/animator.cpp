@@ -81,6 +81,11 @@ void Animator::play(const std::string& clip) {
   log::error(describe() + ": no clip named " + clip);
 }
 
+// The first enable comes before start, which picks the clip.
+void Animator::onEnable() {
+  if (restartOnEnable_ && current_ >= 0) play(clips_[static_cast<size_t>(current_)].name);
+}
+
 void Animator::start() {
   if (!playOnStart_ || current_ >= 0 || clips_.empty()) return;
   play(defaultClip_.empty() ? clips_.front().name : defaultClip_);

@@ -11,7 +11,9 @@
 // ("" is the object itself). alpha and enabled act on the object's renderer
 // (a SpriteRenderer, else a UI graphic). Values between keys are linear,
 // enabled steps. A clip ends at its last key; once-clips hold their last pose.
-// Disabling the component freezes the pose; enabling it again resumes.
+// Disabling the component freezes the pose; enabling it again resumes, or,
+// with restartOnEnable = true, plays the clip again from its beginning (a
+// panel's entrance each time it shows).
 #include <string>
 #include <vector>
 
@@ -77,6 +79,7 @@ class Animator : public Component {
 
 
  protected:
+  void onEnable() override;
   void start() override;
   void update() override;
 
@@ -87,6 +90,7 @@ class Animator : public Component {
   PLAT_FIELD(std::string, defaultClip_);  // empty: the first clip
   PLAT_FIELD(float, speed_) = 1;
   PLAT_FIELD(bool, playOnStart_) = true;
+  PLAT_FIELD(bool, restartOnEnable_) = false;
 
   int current_ = -1;
   double time_ = 0;
