@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,15 +116,30 @@ void pushWindowKey(const std::string& key) {
   SDL_PushEvent(&e);
 }
 
-void showFrame(Graphics& g) {
-  g.drawFrame();
+// Shows the frame when it differs from the one on the screen.
+bool showChanges(Graphics& g) {
+  if (!g.drawChanges()) return false;
   g.present();
+  return true;
+}
+
+// Waits until the performance counter reaches `due`, taking events as they
+// come; false once the window is closed.
+bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window) {
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) * 1000 / ticks));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && !pumpEvents(engine, window, true)) return false;
+  }
+  return true;
 }
 
 int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
   Graphics& g = engine.service<Graphics>();
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto period = static_cast<Uint64>(o.step * ticks);
+  Uint64 due = last;
   long presented = 0;
   while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
     if (!pumpEvents(engine, window, true)) break;
@@ -134,17 +150,18 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
     last = now;
     engine.frame(dt);
     // A frame count measures drawing: every frame is drawn then.
-    const bool changed = o.frames > 0 ? (g.drawFrame(), true) : g.drawChanges();
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-    if (changed) {
-      g.present();
-      if (o.frames > 0 && ++presented >= o.frames) break;
-      // Without vsync, leave the processor some rest.
-      if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
-    } else if (spent < o.step) {
-      // Nothing to show: sleep until an event comes or the next frame's timers are due.
-      SDL_WaitEventTimeout(nullptr, static_cast<int>((o.step - spent) * 1000));
+    const bool shown = o.frames > 0 ? (g.drawFrame(), g.present(), true) : showChanges(g);
+    if (shown && o.frames > 0 && ++presented >= o.frames) break;
+    // A present that waits for the display paces the loop; else it waits
+    // for the next frame's time itself, unchanged frames included, and a
+    // late frame starts the count afresh instead of hurrying to catch up.
+    if (shown && window.vsync()) {
+      due = SDL_GetPerformanceCounter();
+      continue;
     }
+    due += period;
+    if (const Uint64 after = SDL_GetPerformanceCounter(); due < after) due = after;
+    if (!waitUntil(due, engine, window)) break;
   }
   return 0;
 }
@@ -256,7 +273,7 @@ int play(const AppOptions& o) {
       const FrameRunner frame = [&] {
         if (!pumpEvents(engine, *win, false)) return false;
         engine.frame(o.step);
-        showFrame(g);
+        showChanges(g);
         return !engine.quitRequested();
       };
       code = playScript(engine, script, o.script, o.step, frame, pushWindowKey);

@@ -1,11 +1,61 @@
 #include "platform/draw_record.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/sprite.h"
 
 namespace plat {
+
+namespace {
+long area(const PixelRect& r) { return static_cast<long>(r.w) * r.h; }
+bool empty(const PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+bool overlap(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool inside(const PixelRect& a, const PixelRect& b) {
+  return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+  if (empty(a)) return b;
+  if (empty(b)) return a;
+  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+// What merging two parts costs over drawing both: the pixels the union adds.
+long mergeCost(const PixelRect& a, const PixelRect& b) { return area(unite(a, b)) - area(a) - area(b); }
+
+// Merges parts that overlap or nearly touch, then the cheapest pairs until
+// few are left: each part replays the calls it meets, so many small ones cost
+// more than the pixels they save.
+void mergeParts(std::vector<PixelRect>& parts) {
+  constexpr long kSlack = 32 * 32;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < parts.size() && !merged; ++i)
+      for (size_t j = i + 1; j < parts.size() && !merged; ++j)
+        if (overlap(parts[i], parts[j]) || mergeCost(parts[i], parts[j]) <= kSlack) {
+          parts[i] = unite(parts[i], parts[j]);
+          parts.erase(parts.begin() + static_cast<long>(j));
+          merged = true;
+        }
+  }
+  while (parts.size() > DrawRecord::kMaxParts) {
+    size_t bi = 0, bj = 1;
+    long best = mergeCost(parts[0], parts[1]);
+    for (size_t i = 0; i < parts.size(); ++i)
+      for (size_t j = i + 1; j < parts.size(); ++j)
+        if (const long c = mergeCost(parts[i], parts[j]); c < best) best = c, bi = i, bj = j;
+    parts[bi] = unite(parts[bi], parts[bj]);
+    parts.erase(parts.begin() + static_cast<long>(bj));
+    mergeParts(parts);
+  }
+}
+
+float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+}  // namespace
 
 bool DrawRecord::Call::operator==(const Call& o) const {
   return kind == o.kind && spriteId == o.spriteId && size == o.size && std::equal(corners, corners + 4, o.corners) &&
@@ -21,10 +71,27 @@ void DrawRecord::reset(int width, int height) {
   indices_.clear();
 }
 
+PixelRect DrawRecord::boundsOf(const Vec2* points, size_t count) const {
+  if (count == 0) return {};
+  float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+  for (size_t i = 1; i < count; ++i) {
+    x0 = std::min(x0, points[i].x), x1 = std::max(x1, points[i].x);
+    y0 = std::min(y0, points[i].y), y1 = std::max(y1, points[i].y);
+  }
+  // Bounded first: a corner far off screen must not overflow an int.
+  auto px = [](float v, int limit) { return static_cast<int>(std::clamp(v, -1.0f, static_cast<float>(limit) + 1)); };
+  const int ix0 = std::max(0, px(std::floor(x0), width_) - kMargin);
+  const int iy0 = std::max(0, px(std::floor(y0), height_) - kMargin);
+  const int ix1 = std::min(width_, px(std::ceil(x1), width_) + kMargin);
+  const int iy1 = std::min(height_, px(std::ceil(y1), height_) + kMargin);
+  return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
 void DrawRecord::begin(Color background) {
   Call c{};
   c.kind = Kind::Begin;
   c.color = background;
+  c.bounds = whole();
   calls_.push_back(c);
 }
 
@@ -38,6 +105,14 @@ void DrawRecord::quadAt(Sprite* sprite, PixelSize size, const Vec2 corners[4], V
   c.uvMin = uvMin;
   c.uvMax = uvMax;
   c.color = color;
+  c.bounds = boundsOf(corners, 4);
+  const Vec2* q = corners;
+  const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
+  // The renderer's test for a blit at the source's size: within a pixel.
+  const float sw = std::fabs(uvMax.x - uvMin.x) * static_cast<float>(size.w);
+  const float sh = std::fabs(uvMax.y - uvMin.y) * static_cast<float>(size.h);
+  c.stretched = sprite && axisAligned &&
+                (std::fabs(distance(q[0], q[1]) - sw) >= 0.5f || std::fabs(distance(q[0], q[3]) - sh) >= 0.5f);
   calls_.push_back(c);
 }
 
@@ -52,6 +127,10 @@ void DrawRecord::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<V
   c.vertexCount = vertices.size();
   c.firstIndex = indices_.size();
   c.indexCount = indices.size();
+  std::vector<Vec2> points;
+  points.reserve(vertices.size());
+  for (const Vertex& v : vertices) points.push_back(v.pos);
+  c.bounds = boundsOf(points.data(), points.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
   calls_.push_back(c);
@@ -59,37 +138,97 @@ void DrawRecord::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<V
 
 Picture DrawRecord::read(PixelRect) { throw std::logic_error("a draw record has no pixels to read"); }
 
-void DrawRecord::replay(Renderer& target) const {
-  std::vector<Vertex> vertices;
-  std::vector<int> indices;
-  for (const Call& c : calls_) {
-    switch (c.kind) {
-      case Kind::Begin: target.begin(c.color); break;
-      case Kind::Quad: target.quadAt(c.sprite, c.size, c.corners, c.uvMin, c.uvMax, c.color); break;
-      case Kind::Triangles:
-        vertices.assign(vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);
-        indices.assign(indices_.begin() + c.firstIndex, indices_.begin() + c.firstIndex + c.indexCount);
-        target.trianglesAt(c.sprite, c.size, vertices, indices);
-        break;
-    }
+void DrawRecord::draw(Renderer& target, const Call& c, std::vector<Vertex>& vertices, std::vector<int>& indices) const {
+  switch (c.kind) {
+    case Kind::Begin: target.begin(c.color); break;
+    case Kind::Quad: target.quadAt(c.sprite, c.size, c.corners, c.uvMin, c.uvMax, c.color); break;
+    case Kind::Triangles:
+      vertices.assign(vertices_.begin() + c.firstVertex, vertices_.begin() + c.firstVertex + c.vertexCount);
+      indices.assign(indices_.begin() + c.firstIndex, indices_.begin() + c.firstIndex + c.indexCount);
+      target.trianglesAt(c.sprite, c.size, vertices, indices);
+      break;
   }
 }
 
-bool DrawRecord::sameAs(const DrawRecord& o) const {
-  auto sameVertex = [](const Vertex& a, const Vertex& b) { return a.pos == b.pos && a.uv == b.uv && a.color == b.color; };
-  if (width_ != o.width_ || height_ != o.height_ || calls_.size() != o.calls_.size()) return false;
-  for (size_t i = 0; i < calls_.size(); ++i) {
-    const Call& a = calls_[i];
-    const Call& b = o.calls_[i];
-    if (!(a == b)) return false;
-    if (a.kind == Kind::Triangles &&
-        (!std::equal(vertices_.begin() + a.firstVertex, vertices_.begin() + a.firstVertex + a.vertexCount,
-                     o.vertices_.begin() + b.firstVertex, sameVertex) ||
-         !std::equal(indices_.begin() + a.firstIndex, indices_.begin() + a.firstIndex + a.indexCount,
-                     o.indices_.begin() + b.firstIndex)))
-      return false;
+void DrawRecord::replay(Renderer& target) const {
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  for (const Call& c : calls_) draw(target, c, vertices, indices);
+}
+
+void DrawRecord::replay(Renderer& target, const std::vector<PixelRect>& parts) const {
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+  for (const PixelRect& part : parts) {
+    target.clip(part);
+    // Skipping matters: a turned copy is made of the whole sprite, however
+    // little of it the clip lets through.
+    for (const Call& c : calls_)
+      if (overlap(c.bounds, part)) draw(target, c, vertices, indices);
   }
+  target.clip(std::nullopt);
+}
+
+bool DrawRecord::sameCall(const Call& a, const DrawRecord& o, const Call& b) const {
+  if (!(a == b)) return false;
+  if (a.kind != Kind::Triangles) return true;
+  auto sameVertex = [](const Vertex& x, const Vertex& y) { return x.pos == y.pos && x.uv == y.uv && x.color == y.color; };
+  return std::equal(vertices_.begin() + a.firstVertex, vertices_.begin() + a.firstVertex + a.vertexCount,
+                    o.vertices_.begin() + b.firstVertex, sameVertex) &&
+         std::equal(indices_.begin() + a.firstIndex, indices_.begin() + a.firstIndex + a.indexCount,
+                    o.indices_.begin() + b.firstIndex);
+}
+
+bool DrawRecord::sameAs(const DrawRecord& o) const {
+  if (width_ != o.width_ || height_ != o.height_ || calls_.size() != o.calls_.size()) return false;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!sameCall(calls_[i], o, o.calls_[i])) return false;
   return true;
+}
+
+std::vector<PixelRect> DrawRecord::changesSince(const DrawRecord& previous) const {
+  const DrawRecord& o = previous;
+  if (width_ != o.width_ || height_ != o.height_) return {whole()};
+  // Calls the frames share at their start and their end draw the same
+  // pixels; those in between, before and now, cover all that can differ.
+  // A call inserted or removed shifts the rest, which the end still matches.
+  const size_t n = calls_.size(), m = o.calls_.size();
+  size_t head = 0;
+  while (head < n && head < m && sameCall(calls_[head], o, o.calls_[head])) ++head;
+  if (head == n && head == m) return {};
+  size_t tail = 0;
+  while (tail < n - head && tail < m - head && sameCall(calls_[n - 1 - tail], o, o.calls_[m - 1 - tail])) ++tail;
+  std::vector<PixelRect> parts;
+  auto add = [&](const Call& c) {
+    if (c.kind == Kind::Begin) return false;
+    if (!empty(c.bounds)) parts.push_back(c.bounds);
+    return true;
+  };
+  constexpr size_t kMostCalls = 512;  // past that, merging costs more than it saves
+  if (n + m - 2 * (head + tail) > kMostCalls) return {whole()};
+  for (size_t i = head; i < n - tail; ++i)
+    if (!add(calls_[i])) return {whole()};
+  for (size_t i = head; i < m - tail; ++i)
+    if (!add(o.calls_[i])) return {whole()};
+  mergeParts(parts);
+  // A stretched call that a part cuts through is taken in whole, which may
+  // reach further ones; a few rounds settle it.
+  for (int round = 0;; ++round) {
+    bool grown = false;
+    for (PixelRect& part : parts)
+      for (const Call& c : calls_)
+        if (c.stretched && overlap(c.bounds, part) && !inside(c.bounds, part)) {
+          part = unite(part, c.bounds);
+          grown = true;
+        }
+    if (!grown) break;
+    if (round == 8) return {whole()};
+    mergeParts(parts);
+  }
+  long total = 0;
+  for (const PixelRect& p : parts) total += area(p);
+  if (static_cast<double>(total) > kWholeShare * static_cast<double>(area(whole()))) return {whole()};
+  return parts;
 }
 
 }  // namespace plat

@@ -82,7 +82,7 @@ void Graphics::drawWorld(Renderer& target, const WorldView& view) {
   for (const DrawItem& it : drawList_) it.drawable->drawWorld(painter);
 }
 
-bool Graphics::recordFrame(bool exactSizes) {
+void Graphics::recordFrame(bool exactSizes) {
   Renderer& s = screen();
   current_ = 1 - current_;
   DrawRecord& r = records_[current_];
@@ -92,20 +92,46 @@ bool Graphics::recordFrame(bool exactSizes) {
   r.begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
   drawWorld(r, viewFor(cam, r.screenArea()));
   engine_.service<Ui>().draw(r, r.screenArea(), nullptr);
-  return !r.sameAs(records_[1 - current_]);
+}
+
+void Graphics::noteChanged(const std::vector<PixelRect>& parts) {
+  // Frames drawn and never shown (off screen) must not pile up parts.
+  const DrawRecord& r = records_[current_];
+  const PixelRect whole{0, 0, r.width(), r.height()};
+  if (!changed_.empty() && changed_.front() == whole) return;
+  changed_.insert(changed_.end(), parts.begin(), parts.end());
+  if (changed_.size() > 4 * DrawRecord::kMaxParts || std::find(changed_.begin(), changed_.end(), whole) != changed_.end())
+    changed_.assign(1, whole);
 }
 
 void Graphics::drawFrame(bool exactSizes) {
   recordFrame(exactSizes);
-  records_[current_].replay(screen());
+  const DrawRecord& r = records_[current_];
+  r.replay(screen());
+  noteChanged({PixelRect{0, 0, r.width(), r.height()}});
   invalidated_ = false;
 }
 
 bool Graphics::drawChanges() {
-  if (!recordFrame(false) && !invalidated_) return false;
-  records_[current_].replay(screen());
-  invalidated_ = false;
+  recordFrame(false);
+  const DrawRecord& r = records_[current_];
+  Renderer& s = screen();
+  if (invalidated_ || !s.keepsPixels()) {
+    r.replay(s);
+    noteChanged({PixelRect{0, 0, r.width(), r.height()}});
+    invalidated_ = false;
+    return true;
+  }
+  const std::vector<PixelRect> parts = r.changesSince(records_[1 - current_]);
+  if (parts.empty()) return false;
+  r.replay(s, parts);
+  noteChanged(parts);
   return true;
+}
+
+void Graphics::present() {
+  screen().present(changed_);
+  changed_.clear();
 }
 
 Picture Graphics::screenshot() {

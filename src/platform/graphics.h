@@ -71,11 +71,15 @@ class Graphics : public Service {
   // even while that size is still changing.
   void drawFrame(bool exactSizes = false);
   // Draws only when the frame would differ from the one drawn last, or the
-  // screen was invalidated since; true when it drew.
+  // screen was invalidated since; true when it drew. A screen that keeps its
+  // pixels is redrawn only where the frame differs.
   bool drawChanges();
   // The screen's pixels are lost or stale (an exposed or resized window).
   void invalidate() { invalidated_ = true; }
-  void present() { screen().present(); }
+  // Shows what was drawn since the last present.
+  void present();
+  // The parts of the screen drawn since the last present, in output pixels.
+  const std::vector<PixelRect>& changed() const { return changed_; }
   // The current frame at the design resolution.
   Picture screenshot();
   // The camera's view rendered at the screen's size with 4x anti-aliasing,
@@ -88,8 +92,10 @@ class Graphics : public Service {
 
  private:
   void drawWorld(Renderer& target, const WorldView& view);
-  // Records the frame; true when it differs from the last one recorded.
-  bool recordFrame(bool exactSizes);
+  // Records the frame into the next record.
+  void recordFrame(bool exactSizes);
+  // Notes a part of the screen as drawn, for the next present.
+  void noteChanged(const std::vector<PixelRect>& parts);
 
   struct DrawItem {
     int order;
@@ -102,6 +108,7 @@ class Graphics : public Service {
   DrawRecord records_[2];
   int current_ = 0;  // the record of the frame drawn last
   bool invalidated_ = true;
+  std::vector<PixelRect> changed_;
 };
 
 }  // namespace plat

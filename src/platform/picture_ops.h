@@ -6,6 +6,7 @@ namespace plat {
 
 struct PixelRect {
   int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(PixelRect, PixelRect) = default;
 };
 
 // Averages each 2x2 block into one pixel (odd edges are dropped).

@@ -85,12 +85,24 @@ void SdlRenderer::begin(Color background) {
   });
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_.get());
+  // Clearing ignores the clip; filling keeps to it.
+  if (clipped_) SDL_RenderFillRect(renderer_.get(), nullptr);
+  else SDL_RenderClear(renderer_.get());
   const PixelRect a = screenArea();
   const SDL_Rect r{a.x, a.y, a.w, a.h};
   SDL_Color c = sdlColor(background);
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
   SDL_RenderFillRect(renderer_.get(), &r);
+}
+
+void SdlRenderer::clip(std::optional<PixelRect> r) {
+  clipped_ = r.has_value();
+  if (!r) {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    return;
+  }
+  const SDL_Rect c{r->x, r->y, r->w, r->h};
+  SDL_RenderSetClipRect(renderer_.get(), &c);
 }
 
 void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {

@@ -4,6 +4,7 @@
 // display. Both draw through the same calls, so headless runs and tests see
 // what a player sees.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/math.h"
@@ -43,7 +44,14 @@ class Renderer {
   PixelRect screenArea() const;
 
   // Starts a frame: the whole output black, the screen area in this colour.
+  // Under a clip, only the clipped part.
   virtual void begin(Color background) = 0;
+  // Drawing (begin included) touches only this rectangle of the output until
+  // the clip is lifted with nullopt.
+  virtual void clip(std::optional<PixelRect> r) { (void)r; }
+  // True when the pixels drawn stay until drawn over, so a frame can redraw
+  // only what changed; a window that swaps buffers has stale ones after a present.
+  virtual bool keepsPixels() const { return true; }
   // A sprite (or, without one, a plain colour) on a quad whose corners are
   // top-left, top-right, bottom-right, bottom-left in output pixels. A vector
   // sprite gets pixels at the size the quad shows it at. `rasterScale` is the
@@ -63,8 +71,9 @@ class Renderer {
   void setSizesSettle(bool settle) { sizesSettle_ = settle; }
   // The pixels drawn so far inside the rectangle, as 24-bit RGB.
   virtual Picture read(PixelRect r) = 0;
-  // Shows the frame (windows only).
-  virtual void present() {}
+  // Shows the frame (windows only). `changed` are the parts drawn since the
+  // last one shown; a window that redraws everything shows everything.
+  virtual void present(const std::vector<PixelRect>& changed) { (void)changed; }
 
  private:
   bool sizesSettle_ = true;

@@ -13,6 +13,7 @@ namespace plat {
 class SdlRenderer : public Renderer {
  public:
   void begin(Color background) override;
+  void clip(std::optional<PixelRect> r) override;
   void quadAt(Sprite* sprite, PixelSize size, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
               Color color) override;
   void trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
@@ -99,6 +100,7 @@ class SdlRenderer : public Renderer {
   uint64_t copiesMade_ = 0, copyBlits_ = 0;
   bool keepCopies_ = true;
   int software_ = -1;  // unknown until asked
+  bool clipped_ = false;
 };
 
 }  // namespace plat

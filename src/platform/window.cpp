@@ -58,15 +58,81 @@ bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last,
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kDesignWidth / 8, kDesignHeight / 8);
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
-  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!createRenderer(error)) return false;
+  noteMoved();
+  if (last && last->fullscreen) toggleFullscreen();
+  return true;
+}
+
+namespace {
+// The renderer string of the GL driver behind the current context, or "".
+std::string glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool softwareRasteriser(const std::string& glRenderer) {
+  for (const char* n : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+    if (glRenderer.find(n) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+bool WindowRenderer::createRenderer(std::string& error) {
+  const char* env = std::getenv("POMPLET_WINDOW_DRAWING");
+  std::string want = env ? env : "";
+  if (!want.empty() && want != "software" && want != "accelerated") {
+    log::error("POMPLET_WINDOW_DRAWING=" + want + " is neither software nor accelerated; ignored");
+    want.clear();
+  }
+  std::string why = "POMPLET_WINDOW_DRAWING=software";
+  if (want != "software") {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer_.get(), &info);
+      const std::string name = info.name ? info.name : "";
+      // A GL driver that rasterises on the processor spends far more on a
+      // frame than SDL's own blits do, and swaps whole frames.
+      const std::string gl = name.rfind("opengl", 0) == 0 ? glRendererName() : "";
+      if (want == "accelerated" || !softwareRasteriser(gl)) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) + ")");
+        return true;
+      }
+      why = "the GL driver rasterises on the processor: " + gl;
+      renderer_.reset();
+    } else {
+      why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+    }
+  }
+  // The window's own pixels rather than a texture drawn through GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
     error = SDL_GetError();
     return false;
   }
-  noteMoved();
-  if (last && last->fullscreen) toggleFullscreen();
+  software_ = true;
+  // As off screen: software triangles cost far more than a rotated blit.
+  rotatedCopies_ = true;
+  log::info("Window drawing: software (" + why + ")");
   return true;
+}
+
+void WindowRenderer::present(const std::vector<PixelRect>& changed) {
+  if (!software_) {
+    SDL_RenderPresent(sdl());
+    return;
+  }
+  if (changed.empty()) return;
+  SDL_RenderFlush(sdl());
+  parts_.clear();
+  for (const PixelRect& r : changed) parts_.push_back({r.x, r.y, r.w, r.h});
+  // Fails only when a resize has just replaced the pixels; that frame is redrawn whole.
+  SDL_UpdateWindowSurfaceRects(window_.get(), parts_.data(), static_cast<int>(parts_.size()));
 }
 
 bool WindowRenderer::fullscreen() const {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -28,7 +29,14 @@ class WindowRenderer final : public SdlRenderer {
 
   int width() const override;
   int height() const override;
-  void present() override { SDL_RenderPresent(sdl()); }
+  // Drawn in software, the window's own pixels stay and only the changed
+  // parts are sent to the display; an accelerated renderer swaps buffers.
+  bool keepsPixels() const override { return software_; }
+  void present(const std::vector<PixelRect>& changed) override;
+  // Drawn by the processor into the window's pixels rather than by a GPU.
+  bool software() const { return software_; }
+  // Presents wait for the display's refresh.
+  bool vsync() const { return vsync_; }
   SDL_Window* window() const { return window_.get(); }
   // Window coordinates (as in mouse events) to design pixels, y down.
   Vec2 toDesign(float windowX, float windowY) const;
@@ -47,10 +55,15 @@ class WindowRenderer final : public SdlRenderer {
  private:
   explicit WindowRenderer(std::unique_ptr<sdl::Subsystem> video) : video_(std::move(video)) {}
   bool create(float scale, const std::optional<WindowPlace>& last, std::string& error);
+  // The accelerated renderer where there is a real GPU, else SDL's software
+  // renderer on the window's pixels (POMPLET_WINDOW_DRAWING chooses).
+  bool createRenderer(std::string& error);
 
   std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
   sdl::WindowPtr window_;
   WindowPlace normal_;  // in a window, the last size and place
+  bool software_ = false, vsync_ = false;
+  std::vector<SDL_Rect> parts_;  // kept for its capacity
 };
 
 }  // namespace plat
