@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -179,11 +180,30 @@ TEST_F(DeployedAds, EachCharacterHasLockedItemsWithTheirOwnKeys) {
   EXPECT_EQ(keys.size(), locksUnder("Canvas/MainPanel/RozoItems").size() + locksUnder("Canvas/MainPanel/RuravItems").size());
 }
 
-// The banner covers the bottom of the screen; no control of the dressing room
-// may sit under it, or a player could not reach it while the banner shows.
-TEST_F(DeployedAds, NoControlOfTheDressingRoomLiesUnderTheBanner) {
-  ASSERT_TRUE(e->loadSceneNow("2.0.Gameplay"));
-  std::vector<Object*> all, stack{e->findByPath("Canvas")};
+// The banner covers the bottom of the screen; no control of a scene that
+// shows it may sit under it, or a player could not reach it while it shows.
+struct BannerCase {
+  const char* scene;
+  std::vector<const char*> roots;  // every object below them, made active
+  int atLeast;                     // controls looked at
+};
+void PrintTo(const BannerCase& c, std::ostream* os) { *os << c.scene; }
+class ControlsAboveTheBanner : public DeployedAds, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(ControlsAboveTheBanner, NoControlLiesUnderIt) {
+  ASSERT_TRUE(e->loadSceneNow(GetParam().scene));
+  // Where the deployed banner sits once it has loaded.
+  ASSERT_TRUE(runUntil([&] { return provider() && provider()->bannerAdView() && provider()->bannerAdView()->isVisible(); },
+                       3, "the banner"));
+  const AdRect banner = provider()->bannerAdView()->rect();
+  // Everything shown at once and measured before a frame runs (the share
+  // card, once shown, would start hiding the play controls).
+  std::vector<Object*> all, stack;
+  for (const char* root : GetParam().roots) {
+    Object* r = e->findByPath(root);
+    ASSERT_NE(r, nullptr) << root;
+    stack.push_back(r);
+  }
   while (!stack.empty()) {
     Object* o = stack.back();
     stack.pop_back();
@@ -191,22 +211,28 @@ TEST_F(DeployedAds, NoControlOfTheDressingRoomLiesUnderTheBanner) {
     all.push_back(o);
     for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
   }
-  // Where the deployed banner sits once it has loaded.
-  ASSERT_TRUE(runUntil([&] { return provider()->bannerAdView() && provider()->bannerAdView()->isVisible(); }, 3,
-                       "the banner"));
-  const AdRect banner = provider()->bannerAdView()->rect();
   int controls = 0;
   for (Object* o : all) {
-    if (!o->getComponent<Button>()) continue;
+    if (!o->getComponent<Button>() && !o->getComponent<Toggle>()) continue;
     auto hit = e->service<Ui>().locate(*o, {0, 0});
     ASSERT_TRUE(hit) << o->path();
-    const Vec3 lo = hit->box.toCanvas.transformPoint({hit->box.min.x, hit->box.min.y, 0});
-    const float bottomFromTop = 1280 - lo.y;
-    EXPECT_LE(bottomFromTop, banner.y + 0.5f) << o->path();
+    float lowest = 0;
+    for (const Vec2 corner : {hit->box.min, hit->box.max, Vec2{hit->box.min.x, hit->box.max.y},
+                              Vec2{hit->box.max.x, hit->box.min.y}})
+      lowest = std::max(lowest, 1280 - hit->box.toCanvas.transformPoint({corner.x, corner.y, 0}).y);
+    EXPECT_LE(lowest, banner.y + 0.5f) << o->path();
     ++controls;
   }
-  EXPECT_GT(controls, 100) << "every category and item button was looked at";
+  EXPECT_GE(controls, GetParam().atLeast) << "every control was looked at";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, ControlsAboveTheBanner,
+    ::testing::Values(
+        // Every category and item, the play settings, the ad break and the share card.
+        BannerCase{"2.0.Gameplay", {"Canvas", "SettingsPanel", "AdPanel", "ShareCanvas"}, 100},
+        // Play, settings, rate and privacy, and the two panels' controls.
+        BannerCase{"1.0.Main Menue", {"Canvas"}, 12}));
 
 class LockedItem : public DeployedAds {
  protected:
