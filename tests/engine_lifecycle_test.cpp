@@ -72,6 +72,10 @@ const char* kTwo =
 const char* kBesideInactive =
     "[node name=\"Off\" active=false]\n[node name=\"In\" parent=\"Off\"]\n[component type=\"Recorder\"]\n"
     "tag = \"i\"\n[node name=\"A\"]\n[component type=\"Recorder\"]\ntag = \"a\"\n";
+const char* kTemplate =
+    "[node name=\"Off\" active=false]\n"
+    "[node name=\"T\" template=true]\n[component type=\"Recorder\"]\ntag = \"t\"\n"
+    "[node name=\"Inner\" parent=\"T\"]\n[component type=\"Recorder\"]\ntag = \"u\"\n";
 const char* kNested =
     "[node name=\"P\"]\n[component type=\"Recorder\"]\ntag = \"p\"\n"
     "[node name=\"C\" parent=\"P\"]\n[component type=\"Recorder\"]\ntag = \"c\"\n";
@@ -144,6 +148,35 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"a:awake", "a:enable", "a:start", "b:awake", "b:enable", "a:update", "--", "b:start",
                        "b:update"}},
+        LifecycleCase{"copy_of_a_template_joins_at_once_and_starts_next_frame", kTemplate,
+                      [](Engine& e) {
+                        Object* copy = e.instantiate("T");
+                        journal().push_back("--");
+                        runFrames(e, 2);
+                        e.destroy(copy);
+                        runFrames(e, 1);
+                      },
+                      {"t:awake", "t:enable", "u:awake", "u:enable", "--", "t:start", "u:start", "t:update",
+                       "u:update", "t:disable", "u:disable", "t:destroy", "u:destroy"}},
+        LifecycleCase{"copy_under_an_inactive_parent_waits", kTemplate,
+                      [](Engine& e) {
+                        e.instantiate("T", e.findByPath("Off"));
+                        runFrames(e, 1);
+                        journal().push_back("--");
+                        e.findByPath("Off")->setActive(true);
+                        runFrames(e, 1);
+                      },
+                      {"--", "t:awake", "t:enable", "u:awake", "u:enable", "t:start", "u:start", "t:update",
+                       "u:update"}},
+        LifecycleCase{"a_new_scene_wakes_after_the_old_one_ended", kOne,
+                      [](Engine& e) {
+                        runFrames(e, 1);
+                        journal().clear();
+                        ASSERT_TRUE(e.loadSceneFromText("[node name=\"B\"]\n[component type=\"Recorder\"]\ntag = \"b\"\n",
+                                                        "next.scene", "Next"));
+                        runFrames(e, 1);
+                      },
+                      {"a:disable", "a:destroy", "b:awake", "b:enable", "b:start", "b:update"}},
         LifecycleCase{"destroyed_later_in_the_order_is_not_updated", kTwo,
                       [](Engine& e) {
                         journal().clear();
