@@ -167,6 +167,17 @@ TEST_F(KeptCopiesTest, CopiesStayWithinTheirBudgetAndTheOftenUsedStay) {
   EXPECT_LE(sdlOf(kept).copyStats().keys, 8u);
 }
 
+TEST_F(KeptCopiesTest, ASpriteTooLargeToKeepIsDrawnAsItComes) {
+  // A quarter of the budget at most for one copy; this one needs more
+  // (though less than the whole).
+  sdlOf(kept).limitCopies(2 * 200 * 150 * 4, 16);
+  const Draw large{"large", 20.5f, 10.5f, 200, 150, 0.2f};
+  const plat::Picture expected = frame(plain, large, 3), got = frame(kept, large, 3);
+  EXPECT_TRUE(got.rgb == expected.rgb) << "first difference " << firstDifference(got, expected);
+  EXPECT_EQ(sdlOf(kept).copyStats().made, 0u);
+  EXPECT_EQ(sdlOf(kept).copyStats().bytes, 0u);
+}
+
 TEST_F(KeptCopiesTest, CopiesGoWithTheirSpriteAndWithItsOldPixels) {
   const Draw d{"turned", 50.5f, 40.5f, 48, 32, 0.3f, false, false, false, {1, 1, 1, 1}, 1, 1};
   draw(*kept, d);

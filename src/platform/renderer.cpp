@@ -221,9 +221,13 @@ bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect
   }
   Copy& copy = *found->second;
   copies_.splice(copies_.begin(), copies_, found->second);
+  if (copy.refused) return false;
   if (!copy.texture) {
     const double angle = std::bit_cast<double>(key.angle);
-    if (!makeCopy(tex, copy, dst, angle)) return false;
+    if (!makeCopy(tex, copy, dst, angle)) {
+      copy.refused = true;
+      return false;
+    }
     copyBytes_ += copy.bytes;
     ++copiesMade_;
     trimCopies();

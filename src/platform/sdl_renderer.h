@@ -78,6 +78,7 @@ class SdlRenderer : public Renderer {
     SDL_Point origin{};       // where the copy's corner lies from SDL's whole-pixel destination corner
     int w = 0, h = 0;
     size_t bytes = 0;
+    bool refused = false;  // too large, or SDL would not draw it: drawn as it comes
   };
 
   SDL_Texture* texture(Sprite& sprite, PixelSize size);
