@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "platform/engine.h"
+#include "platform/fonts.h"
 #include "platform/read_file.h"
 #include "platform/scene_file.h"
+#include "platform/sprite.h"
+#include "platform/ui.h"
+#include "platform/ui_graphics.h"
 #include "test_support.h"
 
 using namespace plat;
@@ -51,6 +56,53 @@ TEST(GameScenes, EveryPartAndGeneratedFileIsInstancedBySomeScene) {
       const std::string name = std::string(sub) + "/" + f.filename().string();
       EXPECT_TRUE(instanced.count(name)) << name << " is instanced by no scene";
     }
+}
+
+// Every label of every scene fits its rectangle as the font draws it: the
+// scene's own text, and for the labels the game writes, the longest they get.
+TEST(GameScenes, EveryLabelFitsItsRectangle) {
+  const std::map<std::string, std::string> longest = {
+      {"ConsentDialog/Panel/Age", "99 Year(s) old"},
+      {"Canvas/Percent", "100"},
+      {"ShareCanvas/Card/Likes", "4851"},  // 99 steps of at most 49
+      {"AdPanel/Card/Count", "3"},
+  };
+  int labels = 0;
+  for (const auto& file : sceneFiles(kScenes)) {
+    SCOPED_TRACE(file.filename().string());
+    TempDir dir;
+    EngineConfig c = testing_support::configIn(dir);
+    c.scenesDir = kScenes;
+    Engine e(c);
+    ASSERT_TRUE(e.loadSceneNow(file.stem().string()));
+    // Everything shown, so that every rectangle is laid out; no frame runs.
+    std::vector<Object*> all, stack;
+    for (const auto& root : e.roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+      Object* o = stack.back();
+      stack.pop_back();
+      o->setActive(true);
+      all.push_back(o);
+      for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+    }
+    for (Object* o : all) {
+      const auto* label = o->getComponent<Text>();
+      if (!label) continue;
+      const auto found = longest.find(o->path());
+      const std::string text = found != longest.end() ? found->second : label->text();
+      if (text.empty()) continue;
+      const auto hit = e.service<Ui>().locate(*o, {0, 0});
+      ASSERT_TRUE(hit) << o->path();
+      const Vec2 box = hit->box.size();
+      const auto drawn = e.service<Fonts>().render(text, label->fontSize(), static_cast<int>(box.x),
+                                                   Fonts::Align::Center, 1, o->path());
+      ASSERT_NE(drawn, nullptr) << o->path();
+      EXPECT_LE(drawn->width(), box.x + 1) << o->path() << ": \"" << text << "\"";
+      EXPECT_LE(drawn->height(), box.y + 1) << o->path() << ": \"" << text << "\"";
+      ++labels;
+    }
+  }
+  EXPECT_GE(labels, 25) << "the labels of the menu, its panels, the loading screen, the consent dialog and the dressing room";
 }
 
 }  // namespace
