@@ -1035,8 +1035,9 @@ def fence(x0, x1, y, color=WHITE):
 def make_menu_bg():
     svg = Svg(720, 1280)
     svg.add(rect(0, 0, 720, 1280, 0, plain(svg.lin([(0, "#a9dcff"), (0.55, "#e6f4ff"), (0.75, "#fff3f6")]))))
-    svg.add(circle(120, 150, 160, plain(svg.rad([(0, BUTTER, 0.7), (1, BUTTER, 0)]))))
-    svg.add(path(fluff_d(120, 150, 62, 12, 6), outlined(svg.rad([(0, WHITE), (0.5, BUTTER), (1, HONEY)]), 3).replace(OUTLINE, BG_LINE)))
+    # The sun hangs below the strip that the studio's banner takes along the top.
+    svg.add(circle(120, 196, 160, plain(svg.rad([(0, BUTTER, 0.7), (1, BUTTER, 0)]))))
+    svg.add(path(fluff_d(120, 196, 62, 12, 6), outlined(svg.rad([(0, WHITE), (0.5, BUTTER), (1, HONEY)]), 3).replace(OUTLINE, BG_LINE)))
     for x, y, s in ((420, 110, 1.2), (640, 240, 0.9), (250, 330, 0.8), (80, 520, 0.7)):
         svg.add(cloud(x, y, s, WHITE, BG_LINE))
     far = svg.lin([(0, lighter(MINT, 0.35)), (1, MINT)])
