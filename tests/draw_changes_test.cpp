@@ -64,9 +64,9 @@ TEST_F(DrawChangesTest, AFrameIsDrawnOnlyWhenItWouldLookDifferent) {
     EXPECT_TRUE(graphics().drawChanges()) << c.what;
     // A new size is drawn once more when it holds, with its own pixels.
     int more = 0;
-    for (; more < 3; ++more) {
+    for (int i = 0; i < plat::Sprite::kFramesToSettle + 2; ++i) {
       engine.frame(1.0 / 60);
-      if (!graphics().drawChanges()) break;
+      more += graphics().drawChanges();
     }
     EXPECT_LE(more, 1) << "after " << c.what;
   }
@@ -108,6 +108,11 @@ TEST_F(DrawChangesTest, AChangingScaleKeepsItsPixelsAndTakesTheNewSizeOnceItHold
     seen = red->rasterVersion();
   }
   EXPECT_LE(rasters, 1) << "while the scale changes";
+  for (int i = 1; i < plat::Sprite::kFramesToSettle - 1; ++i) {
+    engine.frame(1.0 / 60);
+    graphics().drawChanges();
+  }
+  EXPECT_NE(red->madeSize(), (plat::PixelSize{205, 205})) << "not before the size has held";
   engine.frame(1.0 / 60);
   graphics().drawChanges();
   EXPECT_EQ(red->madeSize(), (plat::PixelSize{205, 205}));
@@ -115,6 +120,29 @@ TEST_F(DrawChangesTest, AChangingScaleKeepsItsPixelsAndTakesTheNewSizeOnceItHold
   for (int i = 0; i < 5; ++i) frame();
   EXPECT_EQ(red->rasterVersion(), settled) << "a settled size is made once";
   EXPECT_NE(settled, first);
+}
+
+TEST_F(DrawChangesTest, ALoopingWiggleMakesNoNewPixelsAfterItsFirstRound) {
+  // The dressing room's category buttons: 1 to 1.035 and back in 0.7 s,
+  // over and over. Each size lasts a few frames; none of them is a size to
+  // settle at, and the pixels of the first round serve all later ones.
+  load(std::string(kCameraNode) + "[node name=\"Red\"]\n[component type=\"SpriteRenderer\"]\nsprite = res(\"red.svg\")\n");
+  frame();
+  const auto red = engine.service<plat::Sprites>().get("red.svg");
+  auto scaleAt = [](int f) {
+    const float t = static_cast<float>(f % 42) / 21.0f;
+    return 1 + 0.035f * (t < 1 ? t : 2 - t);
+  };
+  int rasters = 0;
+  uint64_t seen = red->rasterVersion();
+  for (int f = 1; f <= 42 * 4; ++f) {
+    object("Red").setLocalScale({scaleAt(f), scaleAt(f), 1});
+    engine.frame(1.0 / 60);
+    graphics().drawChanges();
+    if (f > 42 && red->rasterVersion() != seen) ++rasters;
+    seen = red->rasterVersion();
+  }
+  EXPECT_EQ(rasters, 0);
 }
 
 TEST_F(DrawChangesTest, TurnedAndMirroredSpritesShowTheirHalvesOnTheRightSides) {

@@ -1,19 +1,45 @@
-// Counts the frames a window shows and reports them at exit, for measuring
-// only: LD_PRELOAD=present_count.so pomplet ... prints
-// "PRESENTS n PIXELS p" on stderr, n whole presents (SDL_RenderPresent) plus
-// partial ones (SDL_UpdateWindowSurfaceRects, the window's own pixels), p the
-// pixels the partial ones sent.
+// Counts the frames a window shows, for measuring only. Preloaded
+// (LD_PRELOAD=present_count.so pomplet ...) it prints
+// "PRESENTS n PIXELS p" on stderr at exit and whenever the process gets
+// SIGUSR1: n whole presents (SDL_RenderPresent) plus partial ones
+// (SDL_UpdateWindowSurfaceRects, the window's own pixels), p the pixels the
+// partial ones sent.
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
-#include <stdio.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
-static long presents;
-static long long pixels;
-static void report(void) { fprintf(stderr, "PRESENTS %ld PIXELS %lld\n", presents, pixels); }
+static volatile long presents;
+static volatile long long pixels;
+
+// Async-signal-safe: no stdio.
+static void put(char* buf, int* at, long long v) {
+  char digits[24];
+  int n = 0;
+  do digits[n++] = (char)('0' + v % 10); while ((v /= 10) > 0);
+  while (n > 0) buf[(*at)++] = digits[--n];
+}
+static void report(void) {
+  char buf[96] = "PRESENTS ";
+  int at = 9;
+  put(buf, &at, presents);
+  const char* mid = " PIXELS ";
+  for (const char* c = mid; *c; ++c) buf[at++] = *c;
+  put(buf, &at, pixels);
+  buf[at++] = '\n';
+  (void)!write(2, buf, (size_t)at);
+}
+static void onSignal(int sig) {
+  (void)sig;
+  report();
+}
 static void count(void) {
-  if (presents++ == 0) atexit(report);
+  if (presents++ == 0) {
+    atexit(report);
+    signal(SIGUSR1, onSignal);
+  }
 }
 
 void SDL_RenderPresent(SDL_Renderer* r) {

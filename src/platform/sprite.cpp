@@ -129,8 +129,9 @@ std::shared_ptr<Sprite> Sprite::fromPicture(const Picture& picture, std::string 
 
 PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle) {
   if (svg_.empty() || failed_) return made_.empty() ? wanted : made_.front().size;
-  const bool held = wanted == lastWanted_;
+  heldFor_ = wanted == lastWanted_ ? heldFor_ + 1 : 1;
   lastWanted_ = wanted;
+  const bool held = heldFor_ >= kFramesToSettle;
   auto made = [&](PixelSize size) {
     return std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.size == size; });
   };

@@ -47,9 +47,13 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   float worldWidth() const { return width_ / kPixelsPerUnit; }
   float worldHeight() const { return height_ / kPixelsPerUnit; }
 
+  // Times in a row a new size is asked for before it gets pixels of its own:
+  // a slow animation (a wiggle) passes through each size for a few frames.
+  static constexpr int kFramesToSettle = 12;
   // The pixel size to draw the whole sprite at when a quad shows it at
-  // `wanted`. A vector sprite takes `wanted` once it is asked for twice in a
-  // row, or at once when `settle` is false or nothing is made yet. While the
+  // `wanted`. A vector sprite takes `wanted` once it is asked for
+  // kFramesToSettle times in a row, or at once when `settle` is false or
+  // nothing is made yet. While the
   // size keeps changing (a tween of the scale) it keeps the pixels made last
   // if they are large enough, else those at `base` (the size at the target's
   // scale) if those are, else stretches the last ones. A bitmap has only its
@@ -78,6 +82,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   };
   std::vector<Made> made_;  // the most recently used first
   PixelSize lastWanted_;
+  int heldFor_ = 0;  // times lastWanted_ was asked for in a row
   PixelSize refused_;  // the last size refused as too large, reported once
   uint64_t handedVersion_ = 0;
   uint64_t id_;
