@@ -634,14 +634,18 @@ def make_strip():
 
 
 def make_grid_panel():
-    svg = Svg(720, 300)
+    # Open at the bottom and tall enough to reach the screen's lower edge: the
+    # banner advertisement covers its lowest part, and when none fills, the
+    # panel still ends off screen rather than in mid-air.
+    h = 420
+    svg = Svg(720, h)
     body = svg.lin([(0, WHITE), (1, CREAM)])
-    svg.add(rect(4, 4, 712, 320, 44, outlined(darker(PINK, 0.1))))
-    svg.add(rect(4, 16, 712, 320, 40, outlined(body)))
-    for y in range(40, 300, 44):
+    svg.add(rect(4, 4, 712, h + 20, 44, outlined(darker(PINK, 0.1))))
+    svg.add(rect(4, 16, 712, h + 20, 40, outlined(body)))
+    for y in range(40, h, 44):
         for x in range(30 + (y // 44 % 2) * 30, 720, 60):
             svg.add(circle(x, y, 4, plain(PINK, 0.5)))
-    svg.add(stitches(18, 30, 684, 300, 30, ROSE, 0.45))
+    svg.add(stitches(18, 30, 684, h, 30, ROSE, 0.45))
     svg.add(rect(300, 0, 120, 14, 7, outlined(ROSE, 3)))
     svg.save("ui/grid_panel.svg")
 
