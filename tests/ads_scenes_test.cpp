@@ -234,6 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
         // Play, settings, rate and privacy, and the two panels' controls.
         BannerCase{"1.0.Main Menue", {"Canvas"}, 12}));
 
+// Where no banner fills, the strip it would cover shows: the item panel
+// runs on to the screen's lower edge instead of stopping above it.
+TEST_F(DeployedAds, TheItemPanelReachesTheScreensLowerEdgeUnderTheBanner) {
+  ASSERT_TRUE(e->loadSceneNow("2.0.Gameplay"));
+  Object& panel = *e->findByPath("Canvas/MainPanel/Grid Panel");
+  e->findByPath("Canvas/MainPanel")->setActive(true);
+  const auto hit = e->service<Ui>().locate(panel, {0, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_LE(hit->box.toCanvas.transformPoint({hit->box.min.x, hit->box.min.y, 0}).y, 0.5f);
+}
+
 class LockedItem : public DeployedAds {
  protected:
   // The gameplay scene with its advertisements ready and Rozo's hair grid open.
