@@ -133,6 +133,23 @@ TEST_F(KeptCopiesTest, CopiesDrawExactlyTheSpriteItself) {
   EXPECT_EQ(sdlOf(plain).copyStats().made, 0u);
 }
 
+TEST_F(KeptCopiesTest, APartRedrawnUnderAClipMatchesTheWholeFrame) {
+  // Redrawing only what changed must not leave seams: under a clip the kept
+  // copy puts down the same pixels as the whole frame did, scaled or turned.
+  const Draw draws[] = {{"turned", 40.25f, 30.5f, 150, 100, 0.3f}, {"scaled", 33.3f, 44.4f, 161.7f, 120.2f}};
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.what);
+    const plat::Picture whole = frame(kept, d, 3);
+    const uint64_t blits = sdlOf(kept).copyStats().blits;
+    kept->clip(plat::PixelRect{97, 61, 53, 71});
+    draw(*kept, d);
+    kept->clip(std::nullopt);
+    const plat::Picture redrawn = kept->read({0, 0, kWidth, kHeight});
+    EXPECT_TRUE(redrawn.rgb == whole.rgb) << "first difference " << firstDifference(redrawn, whole);
+    EXPECT_EQ(sdlOf(kept).copyStats().blits, blits + 1);
+  }
+}
+
 TEST_F(KeptCopiesTest, ACopyIsMadeOnTheSecondDrawAndThenKept) {
   const Draw d{"turned", 50.5f, 40.5f, 48, 32, 0.3f};
   draw(*kept, d);
