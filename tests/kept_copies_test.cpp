@@ -195,6 +195,17 @@ TEST_F(KeptCopiesTest, ASpriteTooLargeToKeepIsDrawnAsItComes) {
   EXPECT_EQ(sdlOf(kept).copyStats().bytes, 0u);
 }
 
+TEST_F(KeptCopiesTest, QuadsFarOffOrAbsurdlyLargeAreLeftToSdl) {
+  // Beyond what a whole-pixel place or size holds, as a camera zoomed in far asks.
+  const Draw absurd[] = {{"far off", 5e9f, 10, 48, 32, 0.3f}, {"far up", 10, -5e9f, 48, 32}, {"huge", 10, 10, 1e6f, 48, 0.1f}};
+  for (const Draw& d : absurd) {
+    SCOPED_TRACE(d.what);
+    const plat::Picture expected = frame(plain, d, 3), got = frame(kept, d, 3);
+    EXPECT_TRUE(got.rgb == expected.rgb) << "first difference " << firstDifference(got, expected);
+  }
+  EXPECT_EQ(sdlOf(kept).copyStats().keys, 0u);
+}
+
 TEST_F(KeptCopiesTest, CopiesGoWithTheirSpriteAndWithItsOldPixels) {
   const Draw d{"turned", 50.5f, 40.5f, 48, 32, 0.3f, false, false, false, {1, 1, 1, 1}, 1, 1};
   draw(*kept, d);

@@ -204,11 +204,15 @@ bool SdlRenderer::software() {
 }
 
 bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect& dst, SDL_Color tint) {
-  // Placed in whole pixels of the output, SDL's copies land where they
-  // would with a scale.
+  // A copy is placed in whole output pixels, which a renderer scale would
+  // change; and a quad far off or absurdly large (a camera zoomed in) is
+  // left to SDL, as are sizes below a pixel and the nonsense of NaN.
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_.get(), &sx, &sy);
-  if (sx != 1 || sy != 1 || dst.w < 1 || dst.h < 1) return false;
+  const float far = 1e8f, huge = 65535.0f;
+  if (sx != 1 || sy != 1 || !(dst.w >= 1 && dst.h >= 1 && dst.w <= huge && dst.h <= huge) ||
+      !(std::fabs(dst.x) < far && std::fabs(dst.y) < far))
+    return false;
   auto found = copyIndex_.find(key);
   if (found == copyIndex_.end()) {
     // Seen once: a size or turn that changes every frame (a tween) would
@@ -231,7 +235,6 @@ bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect
     copyBytes_ += copy.bytes;
     ++copiesMade_;
     trimCopies();
-    if (!copy.texture) return false;
   }
   // SDL cuts the float corner to whole pixels (towards zero) before it turns.
   const SDL_Rect at{static_cast<int>(dst.x) + copy.origin.x, static_cast<int>(dst.y) + copy.origin.y, copy.w, copy.h};
