@@ -151,6 +151,11 @@ void DrawRecord::draw(Renderer& target, const Call& c, std::vector<Vertex>& vert
 }
 
 void DrawRecord::replay(Renderer& target) const {
+  // The pictures new in this frame are rasterised together before drawing.
+  std::vector<Sprite::Wanted> wanted;
+  for (const Call& c : calls_)
+    if (c.sprite && (c.kind == Kind::Triangles || c.color.a > 0)) wanted.push_back({c.sprite, c.size});
+  Sprite::rasteriseAhead(wanted);
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   for (const Call& c : calls_) draw(target, c, vertices, indices);

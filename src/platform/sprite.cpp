@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/log.h"
 #include "platform/read_file.h"
@@ -64,6 +67,53 @@ std::string svgSize(const std::string& svg, float& w, float& h) {
   w = static_cast<float>(dw);
   h = static_cast<float>(dh);
   return {};
+}
+
+// A large picture is rasterised in bands of rows, each on its own if threads
+// are at hand; always the same bands for a size, so the pixels never depend
+// on how many threads made them.
+constexpr int64_t kBandPixels = 128 * 1024;
+
+struct Band {
+  int top, rows;
+};
+
+std::vector<Band> bandsOf(PixelSize size) {
+  const int w = std::max(1, size.w), h = std::max(1, size.h);
+  const int64_t count = std::clamp<int64_t>(static_cast<int64_t>(w) * h / kBandPixels, 1, h / 64 + 1);
+  std::vector<Band> bands;
+  const int rows = static_cast<int>((h + count - 1) / count);
+  for (int top = 0; top < h; top += rows) bands.push_back({top, std::min(rows, h - top)});
+  return bands;
+}
+
+// The <svg> tag of `svg` with its size and viewBox replaced: the picture's
+// rows `band` of `h` only, the same scale as the whole.
+std::string bandText(const std::string& svg, float width, float height, int h, Band band) {
+  const size_t open = svg.find("<svg");
+  const size_t close = svg.find('>', open);
+  std::string tag = svg.substr(open, close - open);
+  double vx = 0, vy = 0, vw = width, vh = height;
+  if (const size_t vb = tag.find(" viewBox="); vb != std::string::npos) {
+    std::istringstream in(tag.substr(vb + 10));
+    double x, y, bw, bh;
+    if (in >> x >> y >> bw >> bh) vx = x, vy = y, vw = bw, vh = bh;
+  }
+  for (const char* name : {" width=", " height=", " viewBox="}) {
+    const size_t at = tag.find(name);
+    if (at == std::string::npos) continue;
+    const size_t quote = at + std::strlen(name);
+    const size_t end = tag.find(tag[quote], quote + 1);
+    tag.erase(at, end + 1 - at);
+  }
+  const double userPerRow = vh / h, heightPerRow = static_cast<double>(height) / h;
+  char attrs[256];
+  std::snprintf(attrs, sizeof attrs, " width=\"%.9g\" height=\"%.9g\" viewBox=\"%.9g %.9g %.9g %.9g\"",
+                static_cast<double>(width), heightPerRow * band.rows, vx, vy + userPerRow * band.top, vw,
+                userPerRow * band.rows);
+  const bool selfClosed = tag.ends_with("/");
+  if (selfClosed) tag.pop_back();
+  return svg.substr(0, open) + tag + attrs + (selfClosed ? "/" : "") + svg.substr(close);
 }
 
 // Rasters in one 32-bit format with alpha so every backend blends them alike.
@@ -145,6 +195,73 @@ PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle) {
   return covers(base) ? base : last;
 }
 
+bool Sprite::has(PixelSize size) const {
+  return std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.size == size; });
+}
+
+// A camera zoomed in absurdly far would ask for more pixels than any picture
+// may have.
+bool Sprite::allowed(PixelSize size) const {
+  const int w = std::max(1, size.w), h = std::max(1, size.h);
+  return static_cast<uint32_t>(w) <= kMaxPictureSide && static_cast<uint32_t>(h) <= kMaxPictureSide &&
+         static_cast<double>(w) * h <= static_cast<double>(kMaxPicturePixels);
+}
+
+std::unique_ptr<Raster> Sprite::rasteriseBand(PixelSize size, int band, std::string* why) const {
+  const int w = std::max(1, size.w), h = std::max(1, size.h);
+  const Band b = band < 0 ? Band{0, h} : bandsOf(size).at(static_cast<size_t>(band));
+  const std::string text = band < 0 ? std::string() : bandText(svg_, width_, height_, h, b);
+  const std::string& svg = band < 0 ? svg_ : text;
+  // Each call parses and rasterises with its own state, so several may run
+  // at once on different threads.
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, b.rows));
+  SDL_RWclose(rw);
+  sdl::SurfacePtr pixels = loaded ? toArgb(loaded.get()) : nullptr;
+  if (!pixels) {
+    if (why) *why = IMG_GetError();
+    return nullptr;
+  }
+  return std::make_unique<Raster>(Raster{std::move(pixels)});
+}
+
+int Sprite::bandCount(PixelSize size) { return static_cast<int>(bandsOf(size).size()); }
+
+std::unique_ptr<Raster> Sprite::joinBands(PixelSize size, std::vector<std::unique_ptr<Raster>> bands) {
+  const int w = std::max(1, size.w), h = std::max(1, size.h);
+  const std::vector<Band> rows = bandsOf(size);
+  for (size_t i = 0; i < bands.size(); ++i)
+    if (!bands[i] || bands[i]->surface->w != w || bands[i]->surface->h != rows[i].rows) return nullptr;
+  sdl::SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!whole) return nullptr;
+  int top = 0;
+  for (const auto& b : bands) {
+    const SDL_Surface& s = *b->surface;
+    for (int y = 0; y < s.h; ++y)
+      std::memcpy(static_cast<uint8_t*>(whole->pixels) + static_cast<ptrdiff_t>(top + y) * whole->pitch,
+                  static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch,
+                  static_cast<size_t>(w) * 4);
+    top += s.h;
+  }
+  return std::make_unique<Raster>(Raster{std::move(whole)});
+}
+
+std::unique_ptr<Raster> Sprite::rasterise(PixelSize size, std::string* why) const {
+  if (bandCount(size) > 1) {
+    std::vector<std::unique_ptr<Raster>> bands;
+    for (int i = 0; i < bandCount(size); ++i) bands.push_back(rasteriseBand(size, i, nullptr));
+    if (auto whole = joinBands(size, std::move(bands))) return whole;
+  }
+  // Whole, also when a band came out at another size than its rows.
+  return rasteriseBand(size, -1, why);
+}
+
+void Sprite::keep(PixelSize size, std::unique_ptr<Raster> pixels) {
+  // Two sizes cover a screen and a capture of it; older ones go.
+  if (made_.size() >= 2) made_.pop_back();
+  made_.insert(made_.begin(), Made{size, std::move(pixels), nextRasterVersion++});
+}
+
 const Raster* Sprite::raster(PixelSize size) {
   auto hand = [&](Made& m) {
     handedVersion_ = m.version;
@@ -156,29 +273,84 @@ const Raster* Sprite::raster(PixelSize size) {
       std::rotate(made_.begin(), made_.begin() + static_cast<std::ptrdiff_t>(i), made_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       return hand(made_.front());
     }
-  const int w = std::max(1, size.w), h = std::max(1, size.h);
-  // A camera zoomed in absurdly far would ask for more pixels than any
-  // picture may have: refuse that size once, keep what we had.
-  if (!(static_cast<uint32_t>(w) <= kMaxPictureSide && static_cast<uint32_t>(h) <= kMaxPictureSide &&
-        static_cast<double>(w) * h <= static_cast<double>(kMaxPicturePixels))) {
+  // Refuse a size with too many pixels once, keep what we had.
+  if (!allowed(size)) {
     if (!(refused_ == size))
-      log::error("Cannot rasterise " + label_ + ": " + std::to_string(w) + "x" + std::to_string(h) +
-                 " pixels are too many");
+      log::error("Cannot rasterise " + label_ + ": " + std::to_string(std::max(1, size.w)) + "x" +
+                 std::to_string(std::max(1, size.h)) + " pixels are too many");
     refused_ = size;
     return made_.empty() ? nullptr : hand(made_.front());
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, h));
-  SDL_RWclose(rw);
-  if (!loaded) {
+  std::string why;
+  std::unique_ptr<Raster> pixels = rasterise(size, &why);
+  if (!pixels) {
     failed_ = true;
-    log::error("Cannot rasterise " + label_ + ": " + IMG_GetError());
+    log::error("Cannot rasterise " + label_ + ": " + why);
     return made_.empty() ? nullptr : hand(made_.front());
   }
-  // Two sizes cover a screen and a capture of it; older ones go.
-  if (made_.size() >= 2) made_.pop_back();
-  made_.insert(made_.begin(), Made{size, std::make_unique<Raster>(Raster{toArgb(loaded.get())}), nextRasterVersion++});
+  keep(size, std::move(pixels));
   return hand(made_.front());
+}
+
+void Sprite::rasteriseAhead(const std::vector<Wanted>& wanted) {
+  // What raster() would have to make, each once, in the order asked for.
+  std::vector<Wanted> jobs;
+  for (const Wanted& w : wanted) {
+    Sprite* s = w.sprite;
+    if (!s || s->svg_.empty() || s->failed_ || s->has(w.size) || !s->allowed(w.size)) continue;
+    if (std::none_of(jobs.begin(), jobs.end(), [&](const Wanted& j) { return j.sprite == s && j.size == w.size; }))
+      jobs.push_back(w);
+  }
+  // One task per band of each picture; a picture of one band is one task.
+  struct Task {
+    size_t job;
+    int band;
+  };
+  std::vector<Task> tasks;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const int bands = bandCount(jobs[j].size);
+    if (bands == 1) tasks.push_back({j, -1});
+    for (int b = 0; bands > 1 && b < bands; ++b) tasks.push_back({j, b});
+  }
+  if (tasks.size() < 2) return;  // raster() does one as quickly
+  // The largest first, so that no large one starts last and is waited for alone.
+  auto pixels = [&](size_t i) {
+    const PixelSize s = jobs[tasks[i].job].size;
+    const int rows = tasks[i].band < 0 ? s.h : bandsOf(s)[static_cast<size_t>(tasks[i].band)].rows;
+    return static_cast<int64_t>(s.w) * rows;
+  };
+  std::vector<size_t> order(tasks.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
+  std::vector<std::unique_ptr<Raster>> made(tasks.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t n = next++; n < order.size(); n = next++) {
+      const Task& task = tasks[order[n]];
+      made[order[n]] = jobs[task.job].sprite->rasteriseBand(jobs[task.job].size, task.band, nullptr);
+    }
+  };
+  {
+    // A few threads: the pictures of one frame are not many, and the
+    // machine is shared with whatever else runs.
+    const size_t helpers = std::min<size_t>({tasks.size() - 1, 7, std::max(1u, std::thread::hardware_concurrency()) - 1});
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+  }
+  // Kept in the order asked for, as raster() would have kept them. A failure
+  // is left for raster(), which tries again and reports it.
+  size_t first = 0;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const size_t count = static_cast<size_t>(bandCount(jobs[j].size));
+    std::vector<std::unique_ptr<Raster>> bands;
+    for (size_t i = first; i < first + count; ++i) bands.push_back(std::move(made[i]));
+    first += count;
+    std::unique_ptr<Raster> whole = count == 1 ? std::move(bands.front()) : joinBands(jobs[j].size, std::move(bands));
+    if (whole && !jobs[j].sprite->has(jobs[j].size))
+      jobs[j].sprite->keep(jobs[j].size, std::move(whole));
+  }
 }
 
 std::shared_ptr<Sprite> Sprites::get(const std::string& path) {

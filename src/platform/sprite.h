@@ -62,6 +62,16 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // The pixels at that size, rasterised on the first call for it; the last
   // two sizes are kept. nullptr when rasterising fails.
   const Raster* raster(PixelSize size);
+  // Rasterises the sizes these sprites do not have yet, several at once on a
+  // few threads, so that raster() finds them made: a frame that shows many
+  // new pictures (the first one) waits for the slowest, not for all in turn.
+  // The pixels are those raster() would make; a size that fails or is too
+  // large is left for raster() to report.
+  struct Wanted {
+    Sprite* sprite;
+    PixelSize size;
+  };
+  static void rasteriseAhead(const std::vector<Wanted>& wanted);
   bool rasterised() const { return !made_.empty(); }
   // The size of the pixels made or used last.
   PixelSize madeSize() const { return made_.empty() ? PixelSize{} : made_.front().size; }
@@ -71,6 +81,17 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
 
  private:
   Sprite();
+  bool has(PixelSize size) const;
+  bool allowed(PixelSize size) const;
+  // New pixels from the SVG; null with the reason in `why` on failure.
+  std::unique_ptr<Raster> rasterise(PixelSize size, std::string* why) const;
+  // A large picture is made in bands of rows: band `band` of the picture at
+  // `size`, or the whole picture for -1; the bands joined, or null when one
+  // is missing or came out at another size.
+  static int bandCount(PixelSize size);
+  std::unique_ptr<Raster> rasteriseBand(PixelSize size, int band, std::string* why) const;
+  static std::unique_ptr<Raster> joinBands(PixelSize size, std::vector<std::unique_ptr<Raster>> bands);
+  void keep(PixelSize size, std::unique_ptr<Raster> pixels);
 
   std::string label_;
   std::string svg_;  // empty for bitmaps
