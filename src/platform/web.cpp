@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <curl/curl.h>
 
 #include <atomic>
 #include <map>
@@ -10,6 +9,8 @@
 #include <new>
 #include <thread>
 #include <vector>
+
+#include "platform/curl_library.h"
 
 namespace plat {
 
@@ -36,8 +37,6 @@ struct Transfer {
 namespace {
 
 using detail::Transfer;
-
-std::once_flag curlInit;
 
 const std::string& emptyText() {
   static const std::string empty;
@@ -72,39 +71,49 @@ void decodePicture(Transfer& t) {
 
 class Web::Worker {
  public:
-  Worker() {
-    std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  Worker() : c_(curlLibrary(&why_)) {
+    if (!c_) return;  // every request fails at once, naming why
     // The PNG reader is set up here, on the main thread, so the worker's
     // decodes find it ready instead of setting it up alongside a main-thread load.
     IMG_Init(IMG_INIT_PNG);
-    multi_ = curl_multi_init();
+    multi_ = c_->multi_init();
     thread_ = std::thread([this] { run(); });
   }
   ~Worker() {
+    if (!c_) return;
     {
       std::lock_guard lock(m_);
       stop_ = true;
     }
-    curl_multi_wakeup(multi_);
+    c_->multi_wakeup(multi_);
     thread_.join();
     for (auto& [easy, active] : active_) {
-      curl_multi_remove_handle(multi_, easy);
-      curl_easy_cleanup(easy);
+      c_->multi_remove_handle(multi_, easy);
+      c_->easy_cleanup(easy);
     }
-    curl_multi_cleanup(multi_);
+    c_->multi_cleanup(multi_);
   }
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
 
   void add(std::shared_ptr<Transfer> t) {
+    if (!c_) {
+      t->error = "GET " + t->url + ": " + why_;
+      std::lock_guard lock(m_);
+      ++held_;
+      finished_.push_back(std::move(t));
+      return;
+    }
     {
       std::lock_guard lock(m_);
       incoming_.push_back(std::move(t));
       ++held_;
     }
-    curl_multi_wakeup(multi_);
+    c_->multi_wakeup(multi_);
   }
-  void wake() { curl_multi_wakeup(multi_); }
+  void wake() {
+    if (c_) c_->multi_wakeup(multi_);
+  }
   std::vector<std::shared_ptr<Transfer>> takeFinished() {
     std::lock_guard lock(m_);
     held_ -= finished_.size();
@@ -138,7 +147,7 @@ class Web::Worker {
   }
 
   void begin(std::shared_ptr<Transfer> t) {
-    CURL* easy = curl_easy_init();
+    CURL* easy = c_->easy_init();
     if (!easy) {
       t->error = "GET " + t->url + ": could not start a transfer";
       finish(std::move(t));
@@ -147,21 +156,21 @@ class Web::Worker {
     auto a = std::make_unique<Active>();
     a->t = std::move(t);
     const WebLimits& l = a->t->limits;
-    curl_easy_setopt(easy, CURLOPT_URL, a->t->url.c_str());
+    c_->easy_setopt(easy, CURLOPT_URL, a->t->url.c_str());
     // A downloaded address may only lead to the web, never to a local file.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, l.maxRedirects);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBodyBytes));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "pomplet");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, a.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errbuf);
-    curl_multi_add_handle(multi_, easy);
+    c_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    c_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    c_->easy_setopt(easy, CURLOPT_MAXREDIRS, l.maxRedirects);
+    c_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
+    c_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
+    c_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBodyBytes));
+    c_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c_->easy_setopt(easy, CURLOPT_USERAGENT, "pomplet");
+    c_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+    c_->easy_setopt(easy, CURLOPT_WRITEDATA, a.get());
+    c_->easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errbuf);
+    c_->multi_add_handle(multi_, easy);
     active_.emplace(easy, std::move(a));
   }
 
@@ -171,15 +180,15 @@ class Web::Worker {
     std::unique_ptr<Active> a = std::move(it->second);
     active_.erase(it);
     long status = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi_, easy);
-    curl_easy_cleanup(easy);
+    c_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c_->multi_remove_handle(multi_, easy);
+    c_->easy_cleanup(easy);
 
     Transfer& t = *a->t;
     if (a->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       t.error = "GET " + t.url + ": the body is larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
     } else if (code != CURLE_OK) {
-      t.error = "GET " + t.url + ": " + curl_easy_strerror(code);
+      t.error = "GET " + t.url + ": " + c_->easy_strerror(code);
       if (a->errbuf[0]) t.error += std::string(" (") + a->errbuf + ")";
     } else if (status >= 400) {
       t.error = "GET " + t.url + ": the server answered HTTP " + std::to_string(status);
@@ -197,8 +206,8 @@ class Web::Worker {
   void dropCancelled() {
     for (auto it = active_.begin(); it != active_.end();) {
       if (it->second->t->cancelled) {
-        curl_multi_remove_handle(multi_, it->first);
-        curl_easy_cleanup(it->first);
+        c_->multi_remove_handle(multi_, it->first);
+        c_->easy_cleanup(it->first);
         it = active_.erase(it);
         std::lock_guard lock(m_);
         --held_;
@@ -219,15 +228,17 @@ class Web::Worker {
       for (auto& t : fresh) begin(std::move(t));
       dropCancelled();
       int running = 0;
-      curl_multi_perform(multi_, &running);
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &running))
+      c_->multi_perform(multi_, &running);
+      while (CURLMsg* msg = c_->multi_info_read(multi_, &running))
         if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
-      curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+      c_->multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
     // A failed decode leaves SDL's error text in this thread's storage.
     SDL_TLSCleanup();
   }
 
+  std::string why_;
+  const CurlLibrary* c_;
   mutable std::mutex m_;
   std::vector<std::shared_ptr<Transfer>> incoming_, finished_;
   size_t held_ = 0;
@@ -309,18 +320,19 @@ std::string encodeBytes(const std::string& text, bool keepSlash) {
 std::string percentEncode(const std::string& text) { return encodeBytes(text, false); }
 
 std::string resolveUrl(const std::string& base, const std::string& reference) {
-  std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURLU* u = curl_url();
+  const CurlLibrary* c = curlLibrary();
+  if (!c) return {};
+  CURLU* u = c->url();
   if (!u) return {};
   std::string out;
   char* text = nullptr;
-  if (curl_url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
-      curl_url_set(u, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK &&
-      curl_url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+  if (c->url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      c->url_set(u, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK &&
+      c->url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK) {
     out = text;
   }
-  curl_free(text);
-  curl_url_cleanup(u);
+  c->free(text);
+  c->url_cleanup(u);
   return out;
 }
 
