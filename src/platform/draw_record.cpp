@@ -150,18 +150,25 @@ void DrawRecord::draw(Renderer& target, const Call& c, std::vector<Vertex>& vert
   }
 }
 
-void DrawRecord::replay(Renderer& target) const {
+void DrawRecord::rasteriseAhead(const std::vector<PixelRect>* parts) const {
   // The pictures new in this frame are rasterised together before drawing.
   std::vector<Sprite::Wanted> wanted;
   for (const Call& c : calls_)
-    if (c.sprite && (c.kind == Kind::Triangles || c.color.a > 0)) wanted.push_back({c.sprite, c.size});
+    if (c.sprite && (c.kind == Kind::Triangles || c.color.a > 0) &&
+        (!parts || std::any_of(parts->begin(), parts->end(), [&](const PixelRect& p) { return overlap(c.bounds, p); })))
+      wanted.push_back({c.sprite, c.size});
   Sprite::rasteriseAhead(wanted);
+}
+
+void DrawRecord::replay(Renderer& target) const {
+  rasteriseAhead(nullptr);
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   for (const Call& c : calls_) draw(target, c, vertices, indices);
 }
 
 void DrawRecord::replay(Renderer& target, const std::vector<PixelRect>& parts) const {
+  rasteriseAhead(&parts);
   std::vector<Vertex> vertices;
   std::vector<int> indices;
   for (const PixelRect& part : parts) {

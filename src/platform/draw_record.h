@@ -62,6 +62,9 @@ class DrawRecord final : public Renderer {
     bool operator==(const Call& o) const;
   };
   bool sameCall(const Call& a, const DrawRecord& other, const Call& b) const;
+  // Rasterises the new pictures of the calls that meet `parts` (all when
+  // null) together, before any is drawn.
+  void rasteriseAhead(const std::vector<PixelRect>* parts) const;
   void draw(Renderer& target, const Call& c, std::vector<Vertex>& vertices, std::vector<int>& indices) const;
   PixelRect whole() const { return {0, 0, width_, height_}; }
   // Output pixels within the points' reach.
