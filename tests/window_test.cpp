@@ -1,5 +1,6 @@
 // The game in a real window under a virtual X server: it starts, draws and
-// takes a screenshot that is not blank.
+// takes a screenshot that is not blank; the window itself, read back from the
+// server, shows every frame whole while only the changed parts are redrawn.
 #include <gtest/gtest.h>
 
 #include <SDL_image.h>
@@ -8,8 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/sdl_handles.h"
 #include "game_fixture.h"
@@ -138,4 +145,163 @@ TEST(WindowSmoke, TheWindowKeepsItsPlaceAndFullScreenBetweenRuns) {
   EXPECT_TRUE(has(log, "E Window place " + file.string() + " ignored (")) << log;
   EXPECT_FALSE(has(log, "No display found")) << log;
   EXPECT_TRUE(has(placeJson(file), "\"width\": 360")) << placeJson(file);
+}
+
+namespace {
+bool haveXwd() { return std::system("command -v xwd >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0; }
+
+// The game playing on its own (no script) in the background until it is
+// ended: the window's frame loop, as a player has it.
+class GameInWindow {
+ public:
+  GameInWindow(const TempDir& dir, const std::string& display, const std::string& env) {
+    const std::string cmd = "exec timeout 60 env DISPLAY=" + display + " " + env +
+                            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 POMPLET_ROOT=" +
+                            (dir.path() / "game").string() + " " + POMPLET_BINARY +
+                            " --scale 0.5 --seconds 50 --data-dir " + (dir.path() / "data").string() + " --log " +
+                            (dir.path() / "log.txt").string() + " 2>" + (dir.path() / "stderr.txt").string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~GameInWindow() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  GameInWindow(const GameInWindow&) = delete;
+  GameInWindow& operator=(const GameInWindow&) = delete;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The game window's pixels as the X server has them (xwd's dump: a
+// big-endian header, then 32-bit pixels).
+struct Grab {
+  int width = 0, height = 0;
+  std::vector<Rgb> pixels;
+  Rgb at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  int count(Rgb c) const { return static_cast<int>(std::count(pixels.begin(), pixels.end(), c)); }
+};
+
+std::optional<Grab> grabWindow(const std::string& display, const TempDir& dir) {
+  const auto file = dir.path() / "window.xwd";
+  std::filesystem::remove(file);
+  if (runCommand("xwd -silent -display " + display + " -name 'Pomplet Dress-Up' -out " + file.string() +
+                 " 2>/dev/null", 10) != 0)
+    return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+  auto field = [&](size_t i) {
+    return static_cast<uint32_t>(b[i * 4]) << 24 | static_cast<uint32_t>(b[i * 4 + 1]) << 16 | b[i * 4 + 2] << 8 |
+           b[i * 4 + 3];
+  };
+  if (b.size() < 100) return std::nullopt;
+  const uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+  const uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+  const size_t start = headerSize + static_cast<size_t>(colours) * 12;
+  if (bitsPerPixel != 32 || width == 0 || width > 4096 || height > 4096 ||
+      b.size() < start + static_cast<size_t>(bytesPerLine) * height)
+    return std::nullopt;
+  Grab g;
+  g.width = static_cast<int>(width);
+  g.height = static_cast<int>(height);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint8_t* p = &b[start + static_cast<size_t>(y) * bytesPerLine + x * 4];
+      // Least significant byte first: blue, green, red.
+      g.pixels.push_back(byteOrder == 0 ? Rgb{p[2], p[1], p[0]} : Rgb{p[1], p[2], p[3]});
+    }
+  return g;
+}
+
+// Grabs until `ready` holds, a bounded number of times.
+std::optional<Grab> grabWhen(const std::string& display, const TempDir& dir, const std::function<bool(const Grab&)>& ready) {
+  for (int i = 0; i < 80; ++i) {
+    if (std::optional<Grab> g = grabWindow(display, dir); g && ready(*g)) return g;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  return std::nullopt;
+}
+
+// A blue square beats for ever, so frames keep changing in one small part; a
+// red one, drawn after it, glides once across the screen and stays; a green
+// one stands still.
+void writeMovingGame(const TempDir& dir) {
+  dir.write("game/scenes/build_list.txt", "Start\n");
+  dir.write("game/assets/red.svg", flatSvg("#ff0000"));
+  dir.write("game/assets/green.svg", flatSvg("#00ff00"));
+  dir.write("game/assets/blue.svg", flatSvg("#0000ff"));
+  dir.write("game/scenes/Start.scene",
+            std::string(kCameraNode) +
+                "[node name=\"Beater\"]\nposition = (-1.5, -3, 0)\n[component type=\"SpriteRenderer\"]\n"
+                "sprite = res(\"blue.svg\")\n[component type=\"Animator\"]\n"
+                "clips = [{name = \"beat\", loop = true, tracks = [\n"
+                "  {path = \"\", property = \"scale\", keys = [(0, 1), (0.35, 1.035), (0.7, 1)]}]}]\n"
+                "[node name=\"Glider\"]\nposition = (-1.5, 2, 0)\n[component type=\"SpriteRenderer\"]\n"
+                "sprite = res(\"red.svg\")\n[component type=\"Animator\"]\n"
+                "clips = [{name = \"glide\", loop = false, tracks = [\n"
+                "  {path = \"\", property = \"position\", keys = [(0.5, -1.5, 2), (1.1, 1.5, -2)]}]}]\n"
+                "[node name=\"Stander\"]\nposition = (1.5, 3, 0)\n[component type=\"SpriteRenderer\"]\n"
+                "sprite = res(\"green.svg\")\n");
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0};
+}  // namespace
+
+// Under Xvfb the GL driver rasterises on the processor, so the window is
+// drawn in software into its own pixels, and only the changed parts are
+// redrawn and sent. What the server shows must still be each frame whole:
+// the glider where it stopped and nowhere on its way, after a resize too.
+TEST(WindowSmoke, TheWindowShowsWholeFramesWhileOnlyChangedPartsAreRedrawn) {
+  if (!haveXvfb() || !haveXwd()) GTEST_SKIP() << "Xvfb, xwd or xdotool is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  writeMovingGame(dir);
+  // A square of 128 design pixels is 64 window pixels at scale 0.5.
+  constexpr int kSide = 64;
+  // Forced, the accelerated path (whole frames, swapped) shows the same; a
+  // machine without a GL driver at all falls back to software.
+  struct Case {
+    const char* env;
+    const char* drawing;
+    const char* orElse;
+  };
+  for (const Case& c : {Case{"", "Window drawing: software", "Window drawing: software"},
+                        Case{"POMPLET_WINDOW_DRAWING=accelerated", "Window drawing: accelerated",
+                             "Window drawing: software (no accelerated renderer"}}) {
+    SCOPED_TRACE(*c.env ? c.env : "chosen by the driver");
+    std::filesystem::remove(dir.path() / "data" / "window.json");
+    GameInWindow game(dir, x.display(), c.env);
+    // 360x640: the glider ends at (276, 448), the stander at (276, 128), the beater at (84, 512).
+    auto settled = [&](const Grab& g) {
+      return g.width == 360 && g.height == 640 && g.at(276, 448) == kRed && g.at(84, 192) == kBackground;
+    };
+    const std::optional<Grab> g = grabWhen(x.display(), dir, settled);
+    ASSERT_TRUE(g) << "the glider never arrived\n" << readFile(dir.path() / "stderr.txt");
+    const std::string log = readFile(dir.path() / "log.txt");
+    EXPECT_TRUE(log.find(c.drawing) != std::string::npos || log.find(c.orElse) != std::string::npos) << log;
+    // One square of red: nothing left of it where it passed.
+    EXPECT_NEAR(g->count(kRed), kSide * kSide, 4 * kSide);
+    EXPECT_NEAR(g->count(kGreen), kSide * kSide, 4 * kSide);
+    EXPECT_EQ(g->at(180, 320), kBackground) << "the middle of its way";
+    EXPECT_EQ(g->at(276, 128), kGreen);
+    EXPECT_EQ(g->at(84, 512), (Rgb{0, 0, 255}));
+
+    // Wider: the picture letterboxed in the middle, black bars beside it.
+    ASSERT_EQ(runCommand("DISPLAY=" + x.display() + " xdotool search --name 'Pomplet Dress-Up' windowsize 440 640", 10), 0);
+    auto resized = [&](const Grab& r) { return r.width == 440 && r.at(40 + 276, 448) == kRed; };
+    const std::optional<Grab> r = grabWhen(x.display(), dir, resized);
+    ASSERT_TRUE(r) << "no whole frame after the resize";
+    EXPECT_EQ(r->at(20, 320), (Rgb{0, 0, 0})) << "the left bar";
+    EXPECT_EQ(r->at(420, 100), (Rgb{0, 0, 0})) << "the right bar";
+    EXPECT_EQ(r->at(40 + 84, 192), kBackground);
+    EXPECT_EQ(r->at(40 + 276, 128), kGreen);
+    EXPECT_NEAR(r->count(kRed), kSide * kSide, 4 * kSide);
+  }
 }
