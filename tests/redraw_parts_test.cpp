@@ -131,6 +131,9 @@ TEST_F(RedrawPartsTest, ChangesAreFoundWhereTheCallsDiffer) {
       {"a call inserted", [](State& s) { s.extra = true; }, false, {{171, 181}, {229, 219}}, {{164, 176}, {40, 100}}},
       {"the stripes turned", [](State& s) { s.turn = 0.5f; }, false, {{120, 420}, {82, 420}}, {{40, 100}, {250, 500}}},
       {"the veil faded", [](State& s) { s.veil = 0.5f; }, false, {{300, 80}, {241, 41}}, {{237, 80}, {40, 100}}},
+      // The calls between two changes are left alone, however large.
+      {"a call inserted and a later one changed", [](State& s) { s.extra = true, s.veil = 0.5f; }, false,
+       {{200, 200}, {300, 80}}, {{120, 420}, {40, 100}, {10, 600}}},
       {"the fan moved", [](State& s) { s.fan = {252, 500}; }, false, {{250, 500}, {281, 500}}, {{120, 420}}},
       {"the background colour", [](State& s) { s.background = {0.2f, 0.1f, 0.1f, 1}; }, true, {}, {}},
   };

@@ -201,27 +201,53 @@ bool DrawRecord::sameAs(const DrawRecord& o) const {
 std::vector<PixelRect> DrawRecord::changesSince(const DrawRecord& previous) const {
   const DrawRecord& o = previous;
   if (width_ != o.width_ || height_ != o.height_) return {whole()};
-  // Calls the frames share at their start and their end draw the same
-  // pixels; those in between, before and now, cover all that can differ.
-  // A call inserted or removed shifts the rest, which the end still matches.
+  // The calls of both frames are lined up in order, identical with
+  // identical; those left over, where they were drawn then and where they
+  // are drawn now, cover every pixel that can differ: any other pixel is
+  // covered by the same calls in the same order in both frames. A call
+  // inserted or removed is skipped over by looking a little ahead.
   const size_t n = calls_.size(), m = o.calls_.size();
-  size_t head = 0;
-  while (head < n && head < m && sameCall(calls_[head], o, o.calls_[head])) ++head;
-  if (head == n && head == m) return {};
-  size_t tail = 0;
-  while (tail < n - head && tail < m - head && sameCall(calls_[n - 1 - tail], o, o.calls_[m - 1 - tail])) ++tail;
+  constexpr size_t kLookAhead = 64;
+  constexpr size_t kMostParts = 512;  // past that, merging costs more than it saves
   std::vector<PixelRect> parts;
+  bool background = false;
   auto add = [&](const Call& c) {
-    if (c.kind == Kind::Begin) return false;
-    if (!empty(c.bounds)) parts.push_back(c.bounds);
-    return true;
+    if (c.kind == Kind::Begin) background = true;
+    else if (!empty(c.bounds)) parts.push_back(c.bounds);
   };
-  constexpr size_t kMostCalls = 512;  // past that, merging costs more than it saves
-  if (n + m - 2 * (head + tail) > kMostCalls) return {whole()};
-  for (size_t i = head; i < n - tail; ++i)
-    if (!add(calls_[i])) return {whole()};
-  for (size_t i = head; i < m - tail; ++i)
-    if (!add(o.calls_[i])) return {whole()};
+  // How far ahead in `from` the call `c` of the other frame comes again, 0 when not near.
+  auto aheadInNew = [&](size_t at, const Call& c) -> size_t {
+    for (size_t k = 1; k <= kLookAhead && at + k < n; ++k)
+      if (sameCall(calls_[at + k], o, c)) return k;
+    return 0;
+  };
+  auto aheadInOld = [&](size_t at, const Call& c) -> size_t {
+    for (size_t k = 1; k <= kLookAhead && at + k < m; ++k)
+      if (sameCall(c, o, o.calls_[at + k])) return k;
+    return 0;
+  };
+  size_t i = 0, j = 0;
+  while (i < n && j < m && !background && parts.size() <= kMostParts) {
+    if (sameCall(calls_[i], o, o.calls_[j])) {
+      ++i, ++j;
+      continue;
+    }
+    const size_t inserted = aheadInNew(i, o.calls_[j]), removed = aheadInOld(j, calls_[i]);
+    if (inserted && (!removed || inserted <= removed)) {
+      for (const size_t end = i + inserted; i < end; ++i) add(calls_[i]);
+    } else if (removed) {
+      for (const size_t end = j + removed; j < end; ++j) add(o.calls_[j]);
+    } else {
+      add(calls_[i++]);
+      add(o.calls_[j++]);
+    }
+  }
+  if (!background && parts.size() <= kMostParts) {
+    for (; i < n; ++i) add(calls_[i]);
+    for (; j < m; ++j) add(o.calls_[j]);
+  }
+  if (background || parts.size() > kMostParts) return {whole()};
+  if (parts.empty()) return {};
   mergeParts(parts);
   // A stretched call that a part cuts through is taken in whole, which may
   // reach further ones; a few rounds settle it.
