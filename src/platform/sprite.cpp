@@ -207,15 +207,11 @@ bool Sprite::allowed(PixelSize size) const {
          static_cast<double>(w) * h <= static_cast<double>(kMaxPicturePixels);
 }
 
-std::unique_ptr<Raster> Sprite::rasteriseBand(PixelSize size, int band, std::string* why) const {
-  const int w = std::max(1, size.w), h = std::max(1, size.h);
-  const Band b = band < 0 ? Band{0, h} : bandsOf(size).at(static_cast<size_t>(band));
-  const std::string text = band < 0 ? std::string() : bandText(svg_, width_, height_, h, b);
-  const std::string& svg = band < 0 ? svg_ : text;
+std::unique_ptr<Raster> Sprite::rasteriseWhole(PixelSize size, std::string* why) const {
   // Each call parses and rasterises with its own state, so several may run
   // at once on different threads.
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, b.rows));
+  SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, std::max(1, size.w), std::max(1, size.h)));
   SDL_RWclose(rw);
   sdl::SurfacePtr pixels = loaded ? toArgb(loaded.get()) : nullptr;
   if (!pixels) {
@@ -227,33 +223,35 @@ std::unique_ptr<Raster> Sprite::rasteriseBand(PixelSize size, int band, std::str
 
 int Sprite::bandCount(PixelSize size) { return static_cast<int>(bandsOf(size).size()); }
 
-std::unique_ptr<Raster> Sprite::joinBands(PixelSize size, std::vector<std::unique_ptr<Raster>> bands) {
+std::unique_ptr<Raster> Sprite::emptyRaster(PixelSize size) {
+  sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.w), std::max(1, size.h), 32, SDL_PIXELFORMAT_ARGB8888));
+  return s ? std::make_unique<Raster>(Raster{std::move(s)}) : nullptr;
+}
+
+bool Sprite::rasteriseBand(PixelSize size, int band, Raster& whole) const {
   const int w = std::max(1, size.w), h = std::max(1, size.h);
-  const std::vector<Band> rows = bandsOf(size);
-  for (size_t i = 0; i < bands.size(); ++i)
-    if (!bands[i] || bands[i]->surface->w != w || bands[i]->surface->h != rows[i].rows) return nullptr;
-  sdl::SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!whole) return nullptr;
-  int top = 0;
-  for (const auto& b : bands) {
-    const SDL_Surface& s = *b->surface;
-    for (int y = 0; y < s.h; ++y)
-      std::memcpy(static_cast<uint8_t*>(whole->pixels) + static_cast<ptrdiff_t>(top + y) * whole->pitch,
-                  static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch,
-                  static_cast<size_t>(w) * 4);
-    top += s.h;
-  }
-  return std::make_unique<Raster>(Raster{std::move(whole)});
+  const Band b = bandsOf(size).at(static_cast<size_t>(band));
+  const std::string text = bandText(svg_, width_, height_, h, b);
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, b.rows));
+  SDL_RWclose(rw);
+  if (!loaded || loaded->w != w || loaded->h != b.rows) return false;
+  // Straight into its rows of the whole picture: no band is kept twice.
+  SDL_Surface& into = *whole.surface;
+  return SDL_ConvertPixels(w, b.rows, loaded->format->format, loaded->pixels, loaded->pitch, into.format->format,
+                           static_cast<uint8_t*>(into.pixels) + static_cast<ptrdiff_t>(b.top) * into.pitch,
+                           into.pitch) == 0;
 }
 
 std::unique_ptr<Raster> Sprite::rasterise(PixelSize size, std::string* why) const {
   if (bandCount(size) > 1) {
-    std::vector<std::unique_ptr<Raster>> bands;
-    for (int i = 0; i < bandCount(size); ++i) bands.push_back(rasteriseBand(size, i, nullptr));
-    if (auto whole = joinBands(size, std::move(bands))) return whole;
+    std::unique_ptr<Raster> whole = emptyRaster(size);
+    bool all = whole != nullptr;
+    for (int i = 0; all && i < bandCount(size); ++i) all = rasteriseBand(size, i, *whole);
+    if (all) return whole;
   }
   // Whole, also when a band came out at another size than its rows.
-  return rasteriseBand(size, -1, why);
+  return rasteriseWhole(size, why);
 }
 
 void Sprite::keep(PixelSize size, std::unique_ptr<Raster> pixels) {
@@ -322,12 +320,20 @@ void Sprite::rasteriseAhead(const std::vector<Wanted>& wanted) {
   std::vector<size_t> order(tasks.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
-  std::vector<std::unique_ptr<Raster>> made(tasks.size());
+  // A picture in bands is made straight into its whole pixels.
+  std::vector<std::unique_ptr<Raster>> made(jobs.size());
+  std::unique_ptr<std::atomic<bool>[]> ok(new std::atomic<bool>[jobs.size()]);
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    ok[j] = true;
+    if (bandCount(jobs[j].size) > 1) ok[j] = (made[j] = emptyRaster(jobs[j].size)) != nullptr;
+  }
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t n = next++; n < order.size(); n = next++) {
       const Task& task = tasks[order[n]];
-      made[order[n]] = jobs[task.job].sprite->rasteriseBand(jobs[task.job].size, task.band, nullptr);
+      const Wanted& job = jobs[task.job];
+      if (task.band < 0) made[task.job] = job.sprite->rasteriseWhole(job.size, nullptr);
+      else if (ok[task.job] && !job.sprite->rasteriseBand(job.size, task.band, *made[task.job])) ok[task.job] = false;
     }
   };
   {
@@ -341,16 +347,8 @@ void Sprite::rasteriseAhead(const std::vector<Wanted>& wanted) {
   }
   // Kept in the order asked for, as raster() would have kept them. A failure
   // is left for raster(), which tries again and reports it.
-  size_t first = 0;
-  for (size_t j = 0; j < jobs.size(); ++j) {
-    const size_t count = static_cast<size_t>(bandCount(jobs[j].size));
-    std::vector<std::unique_ptr<Raster>> bands;
-    for (size_t i = first; i < first + count; ++i) bands.push_back(std::move(made[i]));
-    first += count;
-    std::unique_ptr<Raster> whole = count == 1 ? std::move(bands.front()) : joinBands(jobs[j].size, std::move(bands));
-    if (whole && !jobs[j].sprite->has(jobs[j].size))
-      jobs[j].sprite->keep(jobs[j].size, std::move(whole));
-  }
+  for (size_t j = 0; j < jobs.size(); ++j)
+    if (made[j] && ok[j] && !jobs[j].sprite->has(jobs[j].size)) jobs[j].sprite->keep(jobs[j].size, std::move(made[j]));
 }
 
 std::shared_ptr<Sprite> Sprites::get(const std::string& path) {

@@ -85,12 +85,13 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   bool allowed(PixelSize size) const;
   // New pixels from the SVG; null with the reason in `why` on failure.
   std::unique_ptr<Raster> rasterise(PixelSize size, std::string* why) const;
-  // A large picture is made in bands of rows: band `band` of the picture at
-  // `size`, or the whole picture for -1; the bands joined, or null when one
-  // is missing or came out at another size.
+  std::unique_ptr<Raster> rasteriseWhole(PixelSize size, std::string* why) const;
+  // A large picture is made in bands of rows, each straight into its rows of
+  // the whole: false when band `band` of the picture at `size` came out at
+  // another size or not at all.
   static int bandCount(PixelSize size);
-  std::unique_ptr<Raster> rasteriseBand(PixelSize size, int band, std::string* why) const;
-  static std::unique_ptr<Raster> joinBands(PixelSize size, std::vector<std::unique_ptr<Raster>> bands);
+  static std::unique_ptr<Raster> emptyRaster(PixelSize size);
+  bool rasteriseBand(PixelSize size, int band, Raster& whole) const;
   void keep(PixelSize size, std::unique_ptr<Raster> pixels);
 
   std::string label_;
