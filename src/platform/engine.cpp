@@ -38,10 +38,9 @@ Engine::~Engine() {
 
 template <class F>
 void Engine::eachUpdated(F&& f) {
-  // What joins during the pass waits for the next; a scene loaded meanwhile
-  // may shorten the list.
+  // What joins during the pass waits for the next.
   const size_t n = components_.size();
-  for (size_t i = 0; i < n && i < components_.size(); ++i)
+  for (size_t i = 0; i < n; ++i)
     if (!components_[i].token.expired()) f(*components_[i].component);
 }
 

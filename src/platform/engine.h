@@ -84,7 +84,8 @@ class Engine {
   // Scenes. loadScene switches at the end of the frame.
   void loadScene(int buildIndex);
   void loadScene(std::string_view name);
-  // Immediate switches, for start-up and tests. False (and one log line) when refused.
+  // Immediate switches, for start-up and tests; not from inside a frame, since the old
+  // scene is freed at once. False (and one log line) when refused.
   bool loadSceneNow(std::string_view name);
   bool loadSceneFromText(std::string_view text, const std::string& fileLabel, const std::string& sceneName);
   int sceneCount() const { return static_cast<int>(buildList_.size()); }
