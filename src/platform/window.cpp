@@ -112,8 +112,16 @@ bool WindowRenderer::createRenderer(std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer_) {
-    error = SDL_GetError();
-    return false;
+    // A video driver without pixels of its own for a window: as before, then.
+    log::info(std::string("Window drawing: no software window (") + SDL_GetError() + "), accelerated instead");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return true;
   }
   software_ = true;
   // As off screen: software triangles cost far more than a rotated blit.
