@@ -39,13 +39,19 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char buf[16] = {};
     // A server that never reports its display is given up on, not waited for.
+    // It writes the number and the newline apart, and dies when the pipe is
+    // closed between them: read up to the newline.
+    std::string said;
     pollfd ready{fds[0], POLLIN, 0};
-    const bool answered = pid_ > 0 && poll(&ready, 1, 20000) == 1;
-    const ssize_t n = answered ? read(fds[0], buf, sizeof buf - 1) : -1;
+    while (pid_ > 0 && said.find('\n') == std::string::npos && said.size() < 16 && poll(&ready, 1, 20000) == 1) {
+      char buf[16];
+      const ssize_t n = read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      said.append(buf, static_cast<size_t>(n));
+    }
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
+    if (const size_t end = said.find('\n'); end != std::string::npos && end > 0) display_ = ":" + said.substr(0, end);
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
