@@ -8,7 +8,7 @@ libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev nlohmann-json3-dev libvorbis-dev \
 libcurl4-openssl-dev libcpp-httplib-dev \
 libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-quicksand xvfb xauth x11-apps xdotool x11-utils vorbis-tools espeak-ng sox librsvg2-bin python3 xdg-utils \
+fonts-quicksand time xvfb xauth x11-apps xdotool x11-utils vorbis-tools espeak-ng sox librsvg2-bin python3 xdg-utils \
 appstream desktop-file-utils file clang-14 libclang-rt-14-dev"
 
 missing=""
