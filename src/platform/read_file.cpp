@@ -17,25 +17,33 @@ struct Fd {
     if (fd >= 0) ::close(fd);
   }
 };
-}  // namespace
 
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why, size_t maxBytes) {
+// Opens the file for reading and checks it is a regular file within the cap,
+// its size in `size`; what is wrong with it, or nullopt.
+std::optional<std::string> openChecked(const std::filesystem::path& file, size_t maxBytes, Fd& in, size_t& size) {
+  auto errnoText = [] { return std::string(std::strerror(errno)); };
+  // Non-blocking, so a named pipe in place of a file cannot stall the open.
+  in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in.fd < 0) return "cannot open it: " + errnoText();
+  struct stat st {};
+  if (::fstat(in.fd, &st) != 0) return "cannot read it: " + errnoText();
+  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return "it is larger than " + std::to_string(maxBytes) + " bytes";
+  size = static_cast<size_t>(st.st_size);
+  return std::nullopt;
+}
+
+// From the start to the end of an open file, never past the cap.
+std::optional<std::string> readAll(const Fd& in, size_t sizeHint, size_t maxBytes, std::string* why) {
   auto refuse = [why](std::string text) -> std::optional<std::string> {
     if (why) *why = std::move(text);
     return std::nullopt;
   };
-  auto errnoText = [] { return std::string(std::strerror(errno)); };
   const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
-  // Non-blocking, so a named pipe in place of a file cannot stall the open.
-  const Fd in{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-  if (in.fd < 0) return refuse("cannot open it: " + errnoText());
-  struct stat st {};
-  if (::fstat(in.fd, &st) != 0) return refuse("cannot read it: " + errnoText());
-  if (S_ISDIR(st.st_mode)) return refuse("it is a folder, not a file");
-  if (!S_ISREG(st.st_mode)) return refuse("it is not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) return refuse(tooLarge);
+  if (::lseek(in.fd, 0, SEEK_SET) != 0) return refuse("cannot read it: " + std::string(std::strerror(errno)));
   // The size may change while we read: read to the end, never past the cap.
-  std::string bytes(std::max<size_t>(static_cast<size_t>(st.st_size), 1), '\0');
+  std::string bytes(std::max<size_t>(sizeHint, 1), '\0');
   size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
@@ -44,13 +52,55 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
     }
     const ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse("cannot read it: " + errnoText());
+    if (n < 0) return refuse("cannot read it: " + std::string(std::strerror(errno)));
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
   if (done > maxBytes) return refuse(tooLarge);
   bytes.resize(done);
   return bytes;
+}
+
+// `count` bytes at `offset`, or nullopt when fewer are there.
+std::optional<std::string> readAt(const Fd& in, size_t offset, size_t count) {
+  std::string bytes(count, '\0');
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(in.fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return std::nullopt;
+    done += static_cast<size_t>(n);
+  }
+  return bytes;
+}
+}  // namespace
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why, size_t maxBytes) {
+  Fd in{-1};
+  size_t size = 0;
+  if (std::optional<std::string> wrong = openChecked(file, maxBytes, in, size)) {
+    if (why) *why = std::move(*wrong);
+    return std::nullopt;
+  }
+  return readAll(in, size, maxBytes, why);
+}
+
+std::optional<FileEnds> readFileEnds(const std::filesystem::path& file, size_t headBytes, size_t tailBytes,
+                                     std::string* why, size_t maxBytes) {
+  Fd in{-1};
+  size_t size = 0;
+  if (std::optional<std::string> wrong = openChecked(file, maxBytes, in, size)) {
+    if (why) *why = std::move(*wrong);
+    return std::nullopt;
+  }
+  if (size > headBytes + tailBytes) {
+    std::optional<std::string> head = readAt(in, 0, headBytes), tail = readAt(in, size - tailBytes, tailBytes);
+    if (head && tail) return FileEnds{std::move(*head), std::move(*tail), false};
+    // Shorter than it said: it is being written; take what is there.
+  }
+  std::optional<std::string> all = readAll(in, size, maxBytes, why);
+  if (!all) return std::nullopt;
+  return FileEnds{std::move(*all), {}, true};
 }
 
 std::optional<std::filesystem::path> pathUnder(const std::filesystem::path& root, std::string_view relative) {

@@ -18,6 +18,16 @@ inline constexpr size_t kMaxFileBytes = size_t{32} << 20;
 std::optional<std::string> readFile(const std::filesystem::path& file, std::string* why = nullptr,
                                     size_t maxBytes = kMaxFileBytes);
 
+// The first `headBytes` and the last `tailBytes` of a file, with readFile's
+// refusals: enough to check a file's header and its end without keeping it
+// all. A file no longer than both together is read whole into `head`.
+struct FileEnds {
+  std::string head, tail;
+  bool whole;
+};
+std::optional<FileEnds> readFileEnds(const std::filesystem::path& file, size_t headBytes, size_t tailBytes,
+                                     std::string* why = nullptr, size_t maxBytes = kMaxFileBytes);
+
 // `relative` under `root`, when it is a plain relative path that stays
 // inside (no absolute path, no "..", no empty or control characters);
 // nullopt otherwise. Names that come from data go through here.

@@ -36,20 +36,17 @@ double svgAttribute(const std::string& tag, const char* name) {
   return end == start ? -1 : v;
 }
 
-// The size the <svg> tag declares (width and height, else its viewBox), and
-// a check that the text is whole: a truncated file would draw half a picture.
-// Returns what is wrong, or an empty text.
-std::string svgSize(const std::string& svg, float& w, float& h) {
-  const size_t open = svg.find("<svg");
-  if (open == std::string::npos) return "has no <svg> tag";
-  const size_t close = svg.find('>', open);
-  if (close == std::string::npos) return "is truncated inside its <svg> tag";
-  std::string tag = svg.substr(open, close - open);
+// The <svg> tag from "<svg" up to its '>', on one line.
+std::string svgTag(const std::string& text, size_t open, size_t close) {
+  std::string tag = text.substr(open, close - open);
   for (char& c : tag)
     if (c == '\n' || c == '\t' || c == '\r') c = ' ';
-  const size_t last = svg.find_last_not_of(" \t\r\n");
-  const bool selfClosed = tag.ends_with("/") && last == close;
-  if (!selfClosed && (last < 5 || svg.compare(last - 5, 6, "</svg>") != 0)) return "is truncated (it does not end with </svg>)";
+  return tag;
+}
+
+// The size an <svg> tag declares: width and height, else its viewBox.
+// Returns what is wrong, or an empty text.
+std::string svgTagSize(const std::string& tag, float& w, float& h) {
   double dw = svgAttribute(tag, "width"), dh = svgAttribute(tag, "height");
   if (dw <= 0 || dh <= 0) {
     const size_t vb = tag.find(" viewBox=");
@@ -68,6 +65,40 @@ std::string svgSize(const std::string& svg, float& w, float& h) {
   h = static_cast<float>(dh);
   return {};
 }
+
+constexpr const char* kTruncatedEnd = "is truncated (it does not end with </svg>)";
+
+// The size the <svg> tag declares, and a check that the text is whole: a
+// truncated file would draw half a picture. Returns what is wrong, or an
+// empty text.
+std::string svgSize(const std::string& svg, float& w, float& h) {
+  const size_t open = svg.find("<svg");
+  if (open == std::string::npos) return "has no <svg> tag";
+  const size_t close = svg.find('>', open);
+  if (close == std::string::npos) return "is truncated inside its <svg> tag";
+  const std::string tag = svgTag(svg, open, close);
+  const size_t last = svg.find_last_not_of(" \t\r\n");
+  const bool selfClosed = tag.ends_with("/") && last == close;
+  if (!selfClosed && (last < 5 || svg.compare(last - 5, 6, "</svg>") != 0)) return kTruncatedEnd;
+  return svgTagSize(tag, w, h);
+}
+
+// The same check from a file's first and last bytes only, when they hold the
+// whole <svg> tag and the file's last word; nullopt when they cannot tell.
+// The tag closes well before the end, so it is not self-closed.
+std::optional<std::string> svgSizeOfEnds(const FileEnds& ends, float& w, float& h) {
+  if (ends.whole) return svgSize(ends.head, w, h);
+  const size_t open = ends.head.find("<svg");
+  const size_t close = open == std::string::npos ? open : ends.head.find('>', open);
+  const size_t last = ends.tail.find_last_not_of(" \t\r\n");
+  if (close == std::string::npos || last == std::string::npos || last < 5) return std::nullopt;
+  if (ends.tail.compare(last - 5, 6, "</svg>") != 0) return kTruncatedEnd;
+  return svgTagSize(svgTag(ends.head, open, close), w, h);
+}
+
+// Enough of a file's start for the <svg> tag of all our art, and of its end
+// for "</svg>" and a few blank lines.
+constexpr size_t kSvgHeadBytes = 512, kSvgTailBytes = 64;
 
 // A large picture is rasterised in bands of rows, each on its own if threads
 // are at hand; always the same bands for a size, so the pixels never depend
@@ -131,11 +162,30 @@ std::shared_ptr<Sprite> Sprite::fromSvgText(std::string svg, std::string label) 
   if (const std::string wrong = svgSize(svg, s->width_, s->height_); !wrong.empty())
     throw std::runtime_error(s->label_ + " " + wrong);
   s->svg_ = std::move(svg);
+  s->vector_ = true;
   return s;
 }
 
 std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
   std::string why;
+  if (file.extension() == ".svg") {
+    // A scene names many pictures it does not draw yet: only the size and
+    // the check that the file is whole now, the text when first drawn.
+    std::shared_ptr<Sprite> s(new Sprite());
+    s->label_ = file.string();
+    s->file_ = file;
+    s->vector_ = true;
+    std::optional<FileEnds> ends = readFileEnds(file, kSvgHeadBytes, kSvgTailBytes, &why);
+    if (!ends) throw std::runtime_error("cannot read " + file.string() + ": " + why);
+    std::optional<std::string> wrong = svgSizeOfEnds(*ends, s->width_, s->height_);
+    if (!wrong) {
+      const std::optional<std::string> text = readFile(file, &why);
+      if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + why);
+      wrong = svgSize(*text, s->width_, s->height_);
+    }
+    if (!wrong->empty()) throw std::runtime_error(s->label_ + " " + *wrong);
+    return s;
+  }
   std::optional<std::string> bytes = readFile(file, &why);
   if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + why);
   return fromBytes(std::move(*bytes), file.string(), file.extension() == ".svg");
@@ -178,7 +228,7 @@ std::shared_ptr<Sprite> Sprite::fromPicture(const Picture& picture, std::string 
 }
 
 PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle) {
-  if (svg_.empty() || failed_) return made_.empty() ? wanted : made_.front().size;
+  if (!vector_ || failed_) return made_.empty() ? wanted : made_.front().size;
   heldFor_ = wanted == lastWanted_ ? heldFor_ + 1 : 1;
   lastWanted_ = wanted;
   const bool held = heldFor_ >= kFramesToSettle;
@@ -254,6 +304,29 @@ std::unique_ptr<Raster> Sprite::rasterise(PixelSize size, std::string* why) cons
   return rasteriseWhole(size, why);
 }
 
+bool Sprite::readText() {
+  if (!svg_.empty() || file_.empty()) return true;
+  // Read here, on the drawing thread, so the threads that rasterise only
+  // share a text that no longer changes.
+  std::string why;
+  std::optional<std::string> text = readFile(file_, &why);
+  float w = 0, h = 0;
+  if (text) why = svgSize(*text, w, h);
+  if (text && why.empty() && (w != width_ || h != height_))
+    why = "it is now " + std::to_string(std::lround(w)) + "x" + std::to_string(std::lround(h)) + ", not " +
+          std::to_string(std::lround(width_)) + "x" + std::to_string(std::lround(height_)) + " as when it was loaded";
+  else if (text && !why.empty())
+    why = "it changed since it was loaded and now " + why;
+  if (!text || !why.empty()) {
+    // Drawn as nothing from now on, as when rasterising fails.
+    failed_ = true;
+    log::error("Cannot rasterise " + label_ + ": " + why);
+    return false;
+  }
+  svg_ = std::move(*text);
+  return true;
+}
+
 void Sprite::keep(PixelSize size, std::unique_ptr<Raster> pixels) {
   // Two sizes cover a screen and a capture of it; older ones go.
   if (made_.size() >= 2) made_.pop_back();
@@ -265,7 +338,7 @@ const Raster* Sprite::raster(PixelSize size) {
     handedVersion_ = m.version;
     return m.pixels.get();
   };
-  if (svg_.empty() || failed_) return made_.empty() ? nullptr : hand(made_.front());
+  if (!vector_ || failed_) return made_.empty() ? nullptr : hand(made_.front());
   for (size_t i = 0; i < made_.size(); ++i)
     if (made_[i].size == size) {
       std::rotate(made_.begin(), made_.begin() + static_cast<std::ptrdiff_t>(i), made_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -279,6 +352,7 @@ const Raster* Sprite::raster(PixelSize size) {
     refused_ = size;
     return made_.empty() ? nullptr : hand(made_.front());
   }
+  if (!readText()) return made_.empty() ? nullptr : hand(made_.front());
   std::string why;
   std::unique_ptr<Raster> pixels = rasterise(size, &why);
   if (!pixels) {
@@ -295,7 +369,7 @@ void Sprite::rasteriseAhead(const std::vector<Wanted>& wanted) {
   std::vector<Wanted> jobs;
   for (const Wanted& w : wanted) {
     Sprite* s = w.sprite;
-    if (!s || s->svg_.empty() || s->failed_ || s->has(w.size) || !s->allowed(w.size)) continue;
+    if (!s || !s->vector_ || s->failed_ || s->has(w.size) || !s->allowed(w.size) || !s->readText()) continue;
     if (std::none_of(jobs.begin(), jobs.end(), [&](const Wanted& j) { return j.sprite == s && j.size == w.size; }))
       jobs.push_back(w);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Sprites: pictures from SVG, PNG or JPEG files, or made at run time. An SVG
-// is rasterised only when first drawn, at the size the screen needs, and kept.
+// is rasterised only when first drawn, at the size the screen needs, and kept;
+// an SVG file is checked at load but its text read only then.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -24,7 +25,8 @@ inline constexpr float kPixelsPerUnit = 128.0f;
 class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   // Throws std::runtime_error naming the file when it cannot be read or is
-  // not a picture.
+  // not a picture. An SVG's text is read when first rasterised; a file gone
+  // or changed in size by then is reported once and draws nothing.
   static std::shared_ptr<Sprite> fromFile(const std::filesystem::path& file);
   // A file's bytes: SVG text when `svg`, else PNG or JPEG; `label` names it
   // in error lines.
@@ -93,9 +95,14 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   static std::unique_ptr<Raster> emptyRaster(PixelSize size);
   bool rasteriseBand(PixelSize size, int band, Raster& whole) const;
   void keep(PixelSize size, std::unique_ptr<Raster> pixels);
+  // The SVG text of a file sprite, read on first need; false, reported
+  // once, when the file can no longer be read or is not what was loaded.
+  bool readText();
 
   std::string label_;
-  std::string svg_;  // empty for bitmaps
+  std::string svg_;  // empty for bitmaps and until read from file_
+  std::filesystem::path file_;  // where an SVG's text is, when not in memory
+  bool vector_ = false;
   float width_ = 0, height_ = 0;
   struct Made {
     PixelSize size;
