@@ -198,19 +198,13 @@ TEST_P(ControlsAboveTheBanner, NoControlLiesUnderIt) {
   const AdRect banner = provider()->bannerAdView()->rect();
   // Everything shown at once and measured before a frame runs (the share
   // card, once shown, would start hiding the play controls).
-  std::vector<Object*> all, stack;
+  std::vector<Object*> roots;
   for (const char* root : GetParam().roots) {
     Object* r = e->findByPath(root);
     ASSERT_NE(r, nullptr) << root;
-    stack.push_back(r);
+    roots.push_back(r);
   }
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->setActive(true);
-    all.push_back(o);
-    for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
-  }
+  const std::vector<Object*> all = testing_support::showEverything(roots);
   int controls = 0;
   for (Object* o : all) {
     if (!o->getComponent<Button>() && !o->getComponent<Toggle>()) continue;

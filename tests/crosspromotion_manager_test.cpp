@@ -61,7 +61,9 @@ TEST_F(CrossPromotionTest, FirstRunSkipsTheInstalledGameAndTheGameItselfAndCache
   };
   for (size_t i = 0; i < order.size(); ++i) {
     EXPECT_GE(at(log, order[i]), 0) << order[i];
-    if (i > 0) EXPECT_LT(at(log, order[i - 1]), at(log, order[i])) << order[i];
+    if (i > 0) {
+      EXPECT_LT(at(log, order[i - 1]), at(log, order[i])) << order[i];
+    }
   }
   for (const char* line : {"CrossPromotion: Reading Interstitial AD Image from Server...", "Image 0 Loaded Successfully.",
                            "Image 2 Loaded Successfully.", "CrossPromotion: All Interstitial AD Images Loaded From Server!",

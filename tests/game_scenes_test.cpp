@@ -76,15 +76,9 @@ TEST(GameScenes, EveryLabelFitsItsRectangle) {
     Engine e(c);
     ASSERT_TRUE(e.loadSceneNow(file.stem().string()));
     // Everything shown, so that every rectangle is laid out; no frame runs.
-    std::vector<Object*> all, stack;
-    for (const auto& root : e.roots()) stack.push_back(root.get());
-    while (!stack.empty()) {
-      Object* o = stack.back();
-      stack.pop_back();
-      o->setActive(true);
-      all.push_back(o);
-      for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
-    }
+    std::vector<Object*> roots;
+    for (const auto& root : e.roots()) roots.push_back(root.get());
+    const std::vector<Object*> all = testing_support::showEverything(roots);
     for (Object* o : all) {
       const auto* label = o->getComponent<Text>();
       if (!label) continue;

@@ -100,7 +100,9 @@ TEST_F(Pacing, EveryThirdTapLogsAndWithoutAnInterstitialBringsNoBreak) {
   EXPECT_EQ(log.count("Ad"), 0u);
   EXPECT_FALSE(interstitialOnScreen());
   for (const std::string& line : log.texts())
-    if (line.rfind("Yes Ads : ", 0) == 0) EXPECT_TRUE(line == "Yes Ads : 3" || line == "Yes Ads : 6") << line;
+    if (line.rfind("Yes Ads : ", 0) == 0) {
+      EXPECT_TRUE(line == "Yes Ads : 3" || line == "Yes Ads : 6") << line;
+    }
 }
 
 TEST_F(Pacing, TheBreakCountsThreeTwoOneAndAsksForTheInterstitialAtFourSeconds) {

@@ -100,7 +100,9 @@ TEST_P(LoadingPace, OneRequestAndOneSwitchPerVisitWithWholeNumbersEndingAt100) {
   // The request comes in the first frame whose bar reaches 80 %.
   ASSERT_LT(firstRequest, seen.size());
   EXPECT_GE(seen[firstRequest].fill * 100, 80.0f);
-  if (firstRequest > 0) EXPECT_LT(seen[firstRequest - 1].fill * 100, 80.0f);
+  if (firstRequest > 0) {
+    EXPECT_LT(seen[firstRequest - 1].fill * 100, 80.0f);
+  }
   EXPECT_EQ(seen[firstRequest].asked, 1) << "the line and the request go together";
   // The switch comes one frame after the bar shows full, in the frame that starts full.
   ASSERT_LT(firstFull, seen.size());
@@ -111,7 +113,9 @@ TEST_P(LoadingPace, OneRequestAndOneSwitchPerVisitWithWholeNumbersEndingAt100) {
     const std::string& l = seen[i].label;
     ASSERT_FALSE(l.empty()) << i;
     EXPECT_EQ(l.find_first_not_of("0123456789"), std::string::npos) << "frame " << i << " shows " << l;
-    if (i > 0) EXPECT_GE(std::stoi(l), std::stoi(seen[i - 1].label)) << i;
+    if (i > 0) {
+      EXPECT_GE(std::stoi(l), std::stoi(seen[i - 1].label)) << i;
+    }
   }
   EXPECT_EQ(seen.back().label, "100");
 }

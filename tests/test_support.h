@@ -12,8 +12,10 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/engine.h"
+#include "platform/object.h"
 
 namespace testing_support {
 
@@ -66,6 +68,20 @@ inline void runSeconds(plat::Engine& e, double seconds, double dt = 1.0 / 60.0) 
   const double end = e.time() + seconds;
   const long limit = std::lround(std::ceil(seconds / dt)) + 1;
   for (long i = 0; i < limit && e.time() + dt / 2 < end; ++i) e.frame(dt);
+}
+
+// Every object below the roots, each made active, so that every rectangle
+// is laid out without a frame running.
+inline std::vector<plat::Object*> showEverything(std::vector<plat::Object*> stack) {
+  std::vector<plat::Object*> all;
+  while (!stack.empty()) {
+    plat::Object* o = stack.back();
+    stack.pop_back();
+    o->setActive(true);
+    all.push_back(o);
+    for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+  }
+  return all;
 }
 
 // Runs frames until `done` holds, at most `maxSeconds` of game time; a wait
