@@ -18,10 +18,11 @@ struct Fd {
   }
 };
 
+std::string errnoText() { return std::strerror(errno); }
+
 // Opens the file for reading and checks it is a regular file within the cap,
 // its size in `size`; what is wrong with it, or nullopt.
 std::optional<std::string> openChecked(const std::filesystem::path& file, size_t maxBytes, Fd& in, size_t& size) {
-  auto errnoText = [] { return std::string(std::strerror(errno)); };
   // Non-blocking, so a named pipe in place of a file cannot stall the open.
   in.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in.fd < 0) return "cannot open it: " + errnoText();
@@ -41,7 +42,7 @@ std::optional<std::string> readAll(const Fd& in, size_t sizeHint, size_t maxByte
     return std::nullopt;
   };
   const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
-  if (::lseek(in.fd, 0, SEEK_SET) != 0) return refuse("cannot read it: " + std::string(std::strerror(errno)));
+  if (::lseek(in.fd, 0, SEEK_SET) != 0) return refuse("cannot read it: " + errnoText());
   // The size may change while we read: read to the end, never past the cap.
   std::string bytes(std::max<size_t>(sizeHint, 1), '\0');
   size_t done = 0;
@@ -52,7 +53,7 @@ std::optional<std::string> readAll(const Fd& in, size_t sizeHint, size_t maxByte
     }
     const ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse("cannot read it: " + std::string(std::strerror(errno)));
+    if (n < 0) return refuse("cannot read it: " + errnoText());
     if (n == 0) break;
     done += static_cast<size_t>(n);
   }
