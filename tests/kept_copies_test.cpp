@@ -1,11 +1,14 @@
 // The software backend keeps scaled and turned copies of sprites and blits
 // them unscaled: every pixel must be what drawing the sprite itself gives,
 // old pixels must never show, and the copies must stay within their budget.
+// A sprite drawn at its own size is blitted from its raster, with no texture:
+// again every pixel must be what drawing its texture gives.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/sdl_raster.h"
@@ -32,6 +35,17 @@ std::shared_ptr<plat::Sprite> pattern(int w, int h, uint32_t seed, bool opaque =
 }
 
 plat::SdlRenderer& sdlOf(std::unique_ptr<plat::Renderer>& r) { return dynamic_cast<plat::SdlRenderer&>(*r); }
+
+// Where two frames differ first, as text.
+std::string firstDifference(const plat::Picture& a, const plat::Picture& b) {
+  for (size_t i = 0; i < a.rgb.size(); ++i)
+    if (a.rgb[i] != b.rgb[i]) {
+      const size_t px = i / 3;
+      return "at (" + std::to_string(px % kWidth) + ", " + std::to_string(px / kWidth) + ") channel " +
+             std::to_string(i % 3) + ": " + std::to_string(a.rgb[i]) + " instead of " + std::to_string(b.rgb[i]);
+    }
+  return "none";
+}
 
 // One draw: the top-left corner, the size, the turn (radians, clockwise on
 // screen) and how the picture is mirrored and tinted.
@@ -73,17 +87,6 @@ class KeptCopiesTest : public ::testing::Test {
     for (int i = 0; i < times; ++i) draw(*r, d);
     return r->read({0, 0, kWidth, kHeight});
   }
-  // Where two frames differ first, as text.
-  static std::string firstDifference(const plat::Picture& a, const plat::Picture& b) {
-    for (size_t i = 0; i < a.rgb.size(); ++i)
-      if (a.rgb[i] != b.rgb[i]) {
-        const size_t px = i / 3;
-        return "at (" + std::to_string(px % kWidth) + ", " + std::to_string(px / kWidth) + ") channel " +
-               std::to_string(i % 3) + ": " + std::to_string(a.rgb[i]) + " instead of " + std::to_string(b.rgb[i]);
-      }
-    return "none";
-  }
-
   std::shared_ptr<plat::Sprite> background = pattern(kWidth, kHeight, 5, true);
   std::shared_ptr<plat::Sprite> sprites[2] = {pattern(96, 64, 1), pattern(96, 64, 77)};
   std::unique_ptr<plat::Renderer> kept, plain;
@@ -229,6 +232,97 @@ TEST_F(KeptCopiesTest, CopiesGoWithTheirSpriteAndWithItsOldPixels) {
   kept->quadAt(svg.get(), {48, 48}, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
   EXPECT_EQ(sdlOf(kept).copyStats().copies, 0u);
   EXPECT_EQ(sdlOf(kept).copyStats().bytes, 0u);
+}
+
+// An own-size draw: the top-left corner, the tint, the part shown, a clip,
+// and what else is drawn around it through SDL (whose queued drawing must
+// stay in order with the blit).
+struct OwnSize {
+  const char* what;
+  float x, y;
+  plat::Color tint{1, 1, 1, 1};
+  float u1 = 1, v1 = 1;
+  std::optional<plat::PixelRect> clip;
+  bool coloursAround = false;  // translucent plain quads before and after
+  bool scaledAround = false;   // the other sprite scaled and turned, before and after
+};
+
+class RasterBlitTest : public ::testing::Test {
+ protected:
+  RasterBlitTest() : blit(plat::makeSurfaceRenderer(kWidth, kHeight)), texture(plat::makeSurfaceRenderer(kWidth, kHeight)) {
+    sdlOf(texture).blitRasters(false);
+  }
+
+  void colour(plat::Renderer& r, float x, float y, plat::Color c) {
+    const plat::Vec2 q[4] = {{x, y}, {x + 150.5f, y}, {x + 150.5f, y + 90.25f}, {x, y + 90.25f}};
+    r.quadAt(nullptr, {}, q, {0, 0}, {1, 1}, c);
+  }
+  void scaled(plat::Renderer& r, float x) {
+    const plat::Vec2 q[4] = {{x, 20}, {x + 60, 35}, {x + 50, 75}, {x - 10, 60}};
+    r.quadAt(sprites[1].get(), {96, 64}, q, {0, 0}, {1, 1}, {1, 1, 1, 0.8f});
+  }
+  plat::Picture frame(std::unique_ptr<plat::Renderer>& r, const OwnSize& d) {
+    r->clip(d.clip);
+    r->begin({0.1f, 0.2f, 0.3f, 1});
+    // Larger than the target, over all its edges.
+    const float bx = -20.5f, by = -15.25f, bw = kWidth + 40, bh = kHeight + 30;
+    const plat::Vec2 bq[4] = {{bx, by}, {bx + bw, by}, {bx + bw, by + bh}, {bx, by + bh}};
+    r->quadAt(background.get(), {kWidth + 40, kHeight + 30}, bq, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    if (d.coloursAround) colour(*r, d.x - 20, d.y + 10, {0.9f, 0.1f, 0.4f, 0.5f});
+    if (d.scaledAround) scaled(*r, d.x + 30);
+    const float w = 96 * d.u1, h = 64 * d.v1;
+    const plat::Vec2 q[4] = {{d.x, d.y}, {d.x + w, d.y}, {d.x + w, d.y + h}, {d.x, d.y + h}};
+    r->quadAt(sprites[0].get(), {96, 64}, q, {0, 0}, {d.u1, d.v1}, d.tint);
+    if (d.coloursAround) colour(*r, d.x + 30, d.y - 15, {0.2f, 0.8f, 0.3f, 0.4f});
+    if (d.scaledAround) scaled(*r, d.x + 10);
+    r->clip(std::nullopt);
+    return r->read({0, 0, kWidth, kHeight});
+  }
+
+  std::shared_ptr<plat::Sprite> background = pattern(kWidth + 40, kHeight + 30, 5, true);
+  std::shared_ptr<plat::Sprite> sprites[2] = {pattern(96, 64, 1), pattern(96, 64, 77)};
+  std::unique_ptr<plat::Renderer> blit, texture;
+};
+
+TEST_F(RasterBlitTest, AnOwnSizeDrawIsExactlyWhatItsTextureDraws) {
+  const OwnSize draws[] = {
+      {"on whole pixels", 40, 30},
+      {"fractional corner", 40.75f, 30.25f},
+      {"off the left and top edges", -20.7f, -12.3f},
+      {"off the right and bottom edges", 290.2f, 215.5f},
+      {"all but a sliver off the left", -95.5f, 100},
+      {"just off the left", -96.5f, 100},
+      {"just off the bottom", 100, 240.5f},
+      {"tinted and faded", 90.4f, 70.8f, {1, 0.5f, 0.25f, 0.6f}},
+      {"faded only", 90.4f, 70.8f, {1, 1, 1, 0.3f}},
+      {"the top left part of it", 90.4f, 70.8f, {1, 1, 1, 1}, 0.5f, 0.75f},
+      {"under a clip", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, plat::PixelRect{97, 61, 53, 71}},
+      {"under a clip it misses", 200, 150, {1, 1, 1, 1}, 1, 1, plat::PixelRect{10, 10, 40, 40}},
+      {"between plain colours", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, std::nullopt, true},
+      {"between scaled sprites", 90.4f, 70.8f, {1, 1, 1, 0.7f}, 1, 1, std::nullopt, false, true},
+      {"both, under a clip", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, plat::PixelRect{60, 50, 120, 90}, true, true},
+  };
+  for (const OwnSize& d : draws) {
+    SCOPED_TRACE(d.what);
+    const uint64_t blits = sdlOf(blit).rasterBlits();
+    const plat::Picture expected = frame(texture, d), got = frame(blit, d);
+    ASSERT_EQ(got.rgb.size(), expected.rgb.size());
+    EXPECT_TRUE(got.rgb == expected.rgb) << "first difference " << firstDifference(got, expected);
+    EXPECT_GE(sdlOf(blit).rasterBlits(), blits + 1) << "the background at least is blitted from its raster";
+  }
+  EXPECT_EQ(sdlOf(texture).rasterBlits(), 0u);
+}
+
+TEST_F(RasterBlitTest, OnlyASpriteDrawnOtherwiseThanAtItsOwnSizeGetsATexture) {
+  // Its pixels are held once: by the sprite.
+  frame(blit, {"own size", 40.5f, 30.5f});
+  EXPECT_EQ(sdlOf(blit).textureCount(), 0u);
+  EXPECT_EQ(sdlOf(blit).rasterBlits(), 2u);
+  frame(blit, {"with a scaled one", 40.5f, 30.5f, {1, 1, 1, 1}, 1, 1, std::nullopt, false, true});
+  EXPECT_EQ(sdlOf(blit).textureCount(), 1u) << "the scaled one's";
+  EXPECT_EQ(sdlOf(texture).textureCount(), 0u) << "nothing drawn yet";
+  frame(texture, {"own size", 40.5f, 30.5f});
+  EXPECT_EQ(sdlOf(texture).textureCount(), 2u);
 }
 
 }  // namespace

@@ -58,13 +58,15 @@ void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vecto
   trianglesAt(sprite, size, vertices, indices);
 }
 
-SDL_Texture* SdlRenderer::texture(Sprite& sprite, PixelSize size) {
+SDL_Surface* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
   const Raster* raster = sprite.raster(size);
-  SDL_Surface* pixels = raster ? raster->surface.get() : nullptr;
-  if (!pixels) return nullptr;
+  return raster ? raster->surface.get() : nullptr;
+}
+
+SDL_Texture* SdlRenderer::texture(Sprite& sprite, SDL_Surface& pixels) {
   Entry& e = textures_[sprite.id()];
   if (!e.texture || e.version != sprite.rasterVersion()) {
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), pixels));
+    e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), &pixels));
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
@@ -107,11 +109,13 @@ void SdlRenderer::clip(std::optional<PixelRect> r) {
 
 void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
   if (color.a <= 0) return;
-  SDL_Texture* tex = sprite ? texture(*sprite, size) : nullptr;
-  if (sprite && !tex) return;
+  SDL_Surface* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  if (sprite && !pixels) return;
   const SDL_Color c = sdlColor(color);
   const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
-  if (!axisAligned && !(tex && rotatedCopies_ && rectangular(q))) {
+  if (!axisAligned && !(pixels && rotatedCopies_ && rectangular(q))) {
+    SDL_Texture* tex = sprite ? texture(*sprite, *pixels) : nullptr;
+    if (sprite && !tex) return;
     // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
     const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {uvMin.x, uvMin.y}},
                              {{q[1].x, q[1].y}, c, {uvMax.x, uvMin.y}},
@@ -121,7 +125,7 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
     geometry(tex, v, 4, kIndices, 6);
     return;
   }
-  if (!tex) {
+  if (!pixels) {
     const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
     const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
@@ -132,8 +136,7 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   }
   // The common case takes SDL's blit, much faster than triangles; unscaled
   // when the pixels were made at the size they are shown at.
-  int tw = 0, th = 0;
-  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  const int tw = pixels->w, th = pixels->h;
   const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
   const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
   SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
@@ -171,6 +174,9 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   }
   // What the software backend would scale or turn is drawn from a kept copy.
   const bool same = angle == 0 && flip == SDL_FLIP_NONE && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+  if (same && blitRaster(*pixels, src, dst, c)) return;
+  SDL_Texture* tex = texture(*sprite, *pixels);
+  if (!tex) return;
   if (!same && keepCopies_ && software()) {
     // Unturned, only the whole pixels of the size count; turned, its halves are the centre of the turn.
     auto side = [angle](float v) { return std::bit_cast<uint32_t>(angle == 0 ? std::trunc(v) : v); };
@@ -180,6 +186,45 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(tex, c.a);
   SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::blitRaster(SDL_Surface& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+  // Where SDL would blit the texture unscaled onto pixels we can reach, the
+  // sprite's own pixels are blitted instead, so no texture copies them. This
+  // is what SDL's software backend does with its texture's surface: the same
+  // surface format, the corner cut towards zero, the same blend and tints,
+  // under the clip within the viewport.
+  SDL_Surface* target = blitRasters_ && SDL_GetRenderTarget(renderer_.get()) == nullptr ? drawnInto() : nullptr;
+  if (!target || pixels.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Renderer* r = renderer_.get();
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  const float far = 1e8f;
+  if (sx != 1 || sy != 1 || !(std::fabs(dst.x) < far && std::fabs(dst.y) < far)) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pixels.w || src.y + src.h > pixels.h) return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(r, &view);
+  const SDL_FRect viewSize{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
+  // SDL leaves out a quad that misses the viewport.
+  if (!SDL_HasIntersectionF(&dst, &viewSize)) return true;
+  // What was drawn before through SDL goes down first.
+  SDL_RenderFlush(r);
+  SDL_Rect clip = view;
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect c{};
+    SDL_RenderGetClipRect(r, &c);
+    c.x += view.x;
+    c.y += view.y;
+    SDL_IntersectRect(&view, &c, &clip);
+  }
+  SDL_SetClipRect(target, &clip);
+  SDL_SetSurfaceColorMod(&pixels, tint.r, tint.g, tint.b);
+  SDL_SetSurfaceAlphaMod(&pixels, tint.a);
+  SDL_SetSurfaceBlendMode(&pixels, SDL_BLENDMODE_BLEND);
+  SDL_Rect from = src, at{static_cast<int>(dst.x) + view.x, static_cast<int>(dst.y) + view.y, src.w, src.h};
+  SDL_BlitSurface(&pixels, &from, target, &at);
+  ++rasterBlits_;
+  return true;
 }
 
 size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
@@ -339,7 +384,8 @@ bool SdlRenderer::rectangular(const Vec2 q[4]) {
 
 void SdlRenderer::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
                               const std::vector<int>& indices) {
-  SDL_Texture* tex = sprite ? texture(*sprite, size) : nullptr;
+  SDL_Surface* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  SDL_Texture* tex = pixels ? texture(*sprite, *pixels) : nullptr;
   if (sprite && !tex) return;
   std::vector<SDL_Vertex> out(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i)
@@ -386,6 +432,9 @@ class SurfaceRenderer final : public SdlRenderer {
   }
   int width() const override { return surface_->w; }
   int height() const override { return surface_->h; }
+
+ protected:
+  SDL_Surface* drawnInto() override { return surface_.get(); }
 
  private:
   sdl::SurfacePtr surface_;

@@ -34,6 +34,13 @@ class SdlRenderer : public Renderer {
     uint64_t made = 0, blits = 0;  // since the start
   };
   CopyStats copyStats() const;
+  // A sprite drawn at its own size onto pixels the renderer can reach is
+  // blitted from its raster, so that its pixels are not held twice. On by
+  // default where it can be done.
+  void blitRasters(bool blit) { blitRasters_ = blit; }
+  uint64_t rasterBlits() const { return rasterBlits_; }
+  // Textures held, one per sprite drawn other than by blitting its raster.
+  size_t textureCount() const { return textures_.size(); }
 
  protected:
   // Textures go before the renderer they belong to.
@@ -44,6 +51,9 @@ class SdlRenderer : public Renderer {
     textures_.clear();
   }
   SDL_Renderer* sdl() const { return renderer_.get(); }
+  // The pixels SDL's software backend draws into without a target texture,
+  // when they can be reached; null otherwise.
+  virtual SDL_Surface* drawnInto() { return nullptr; }
   sdl::RendererPtr renderer_;
   // Turned sprites as rotated copies instead of triangles.
   bool rotatedCopies_ = false;
@@ -81,7 +91,12 @@ class SdlRenderer : public Renderer {
     bool refused = false;  // too large, or SDL would not draw it: drawn as it comes
   };
 
-  SDL_Texture* texture(Sprite& sprite, PixelSize size);
+  SDL_Surface* pixelsOf(Sprite& sprite, PixelSize size);
+  // The texture of the pixels sprite.raster() handed out last.
+  SDL_Texture* texture(Sprite& sprite, SDL_Surface& pixels);
+  // Draws the pixels as SDL would draw their texture unscaled; false when it
+  // cannot and the caller draws the texture.
+  bool blitRaster(SDL_Surface& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
   // A rectangle, turned or not, rather than any other four-sided shape.
   static bool rectangular(const Vec2 corners[4]);
   // Textured (or, without a texture, plain) triangles tinted by their vertex colours.
@@ -100,6 +115,8 @@ class SdlRenderer : public Renderer {
   size_t copyBytes_ = 0, maxCopyBytes_ = size_t{64} << 20, maxCopyKeys_ = 2048;
   uint64_t copiesMade_ = 0, copyBlits_ = 0;
   bool keepCopies_ = true;
+  bool blitRasters_ = true;
+  uint64_t rasterBlits_ = 0;
   int software_ = -1;  // unknown until asked
   bool clipped_ = false;
 };
