@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +23,7 @@ constexpr int kWidth = 320, kHeight = 240;
 
 // Colours and alpha that change along both axes and in steps, so that a
 // shift, a mirror or a different scale shows.
-std::shared_ptr<plat::Sprite> pattern(int w, int h, uint32_t seed, bool opaque = false) {
+plat::sdl::SurfacePtr patternSurface(int w, int h, uint32_t seed, bool opaque) {
   plat::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -31,7 +33,27 @@ std::shared_ptr<plat::Sprite> pattern(int w, int h, uint32_t seed, bool opaque =
       const uint32_t a = opaque || edge ? 255 : ((x / 9 + y / 11) % 3 == 0 ? 0 : (x * 3 + y * 5 + seed) % 256);
       static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = a << 24 | (r & 0xff) << 16 | g << 8 | b;
     }
-  return plat::spriteFromSurface(std::move(s), 1.0f, "pattern " + std::to_string(seed));
+  return s;
+}
+
+std::shared_ptr<plat::Sprite> pattern(int w, int h, uint32_t seed, bool opaque = false) {
+  return plat::spriteFromSurface(patternSurface(w, h, seed, opaque), 1.0f, "pattern " + std::to_string(seed));
+}
+
+// The same pixels kept in bands of these many rows, as a large picture is.
+std::shared_ptr<plat::Sprite> inBands(const SDL_Surface& whole, std::initializer_list<int> rows) {
+  auto raster = std::make_unique<plat::Raster>();
+  int top = 0;
+  for (int n : rows) {
+    plat::sdl::SurfacePtr band(SDL_CreateRGBSurfaceWithFormat(0, whole.w, n, 32, SDL_PIXELFORMAT_ARGB8888));
+    for (int y = 0; y < n; ++y)
+      std::memcpy(static_cast<uint8_t*>(band->pixels) + static_cast<ptrdiff_t>(y) * band->pitch,
+                  static_cast<const uint8_t*>(whole.pixels) + static_cast<ptrdiff_t>(top + y) * whole.pitch,
+                  static_cast<size_t>(whole.w) * 4);
+    raster->bands.push_back({nullptr, std::move(band)});
+    top += n;
+  }
+  return plat::Sprite::fromRaster(std::move(raster), whole.w, top, 1.0f, "in bands");
 }
 
 plat::SdlRenderer& sdlOf(std::unique_ptr<plat::Renderer>& r) { return dynamic_cast<plat::SdlRenderer&>(*r); }
@@ -242,7 +264,8 @@ struct OwnSize {
   float x, y;
   plat::Color tint{1, 1, 1, 1};
   float u1 = 1, v1 = 1;
-  std::optional<plat::PixelRect> clip;
+  std::optional<plat::PixelRect> clip = std::nullopt;
+  float v0 = 0;  // the top edge of the part shown
   bool coloursAround = false;  // translucent plain quads before and after
   bool scaledAround = false;   // the other sprite scaled and turned, before and after
 };
@@ -270,9 +293,9 @@ class RasterBlitTest : public ::testing::Test {
     r->quadAt(background.get(), {kWidth + 40, kHeight + 30}, bq, {0, 0}, {1, 1}, {1, 1, 1, 1});
     if (d.coloursAround) colour(*r, d.x - 20, d.y + 10, {0.9f, 0.1f, 0.4f, 0.5f});
     if (d.scaledAround) scaled(*r, d.x + 30);
-    const float w = 96 * d.u1, h = 64 * d.v1;
+    const float w = 96 * d.u1, h = 64 * (d.v1 - d.v0);
     const plat::Vec2 q[4] = {{d.x, d.y}, {d.x + w, d.y}, {d.x + w, d.y + h}, {d.x, d.y + h}};
-    r->quadAt(sprites[0].get(), {96, 64}, q, {0, 0}, {d.u1, d.v1}, d.tint);
+    r->quadAt(sprites[0].get(), {96, 64}, q, {0, d.v0}, {d.u1, d.v1}, d.tint);
     if (d.coloursAround) colour(*r, d.x + 30, d.y - 15, {0.2f, 0.8f, 0.3f, 0.4f});
     if (d.scaledAround) scaled(*r, d.x + 10);
     r->clip(std::nullopt);
@@ -296,11 +319,12 @@ TEST_F(RasterBlitTest, AnOwnSizeDrawIsExactlyWhatItsTextureDraws) {
       {"tinted and faded", 90.4f, 70.8f, {1, 0.5f, 0.25f, 0.6f}},
       {"faded only", 90.4f, 70.8f, {1, 1, 1, 0.3f}},
       {"the top left part of it", 90.4f, 70.8f, {1, 1, 1, 1}, 0.5f, 0.75f},
+      {"the middle rows of it", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 0.75f, std::nullopt, 0.25f},
       {"under a clip", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, plat::PixelRect{97, 61, 53, 71}},
       {"under a clip it misses", 200, 150, {1, 1, 1, 1}, 1, 1, plat::PixelRect{10, 10, 40, 40}},
-      {"between plain colours", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, std::nullopt, true},
-      {"between scaled sprites", 90.4f, 70.8f, {1, 1, 1, 0.7f}, 1, 1, std::nullopt, false, true},
-      {"both, under a clip", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, plat::PixelRect{60, 50, 120, 90}, true, true},
+      {"between plain colours", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, std::nullopt, 0, true},
+      {"between scaled sprites", 90.4f, 70.8f, {1, 1, 1, 0.7f}, 1, 1, std::nullopt, 0, false, true},
+      {"both, under a clip", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, plat::PixelRect{60, 50, 120, 90}, 0, true, true},
   };
   for (const OwnSize& d : draws) {
     SCOPED_TRACE(d.what);
@@ -313,12 +337,36 @@ TEST_F(RasterBlitTest, AnOwnSizeDrawIsExactlyWhatItsTextureDraws) {
   EXPECT_EQ(sdlOf(texture).rasterBlits(), 0u);
 }
 
+TEST_F(RasterBlitTest, APictureKeptInBandsDrawsAsInOnePiece) {
+  // Uneven bands; the draws cut them with a clip, a part shown and the edges.
+  const plat::sdl::SurfacePtr whole = patternSurface(96, 64, 1, false);
+  sprites[0] = inBands(*whole, {20, 1, 25, 18});
+  const OwnSize draws[] = {
+      {"whole", 40.75f, 30.25f},
+      {"off the top edge", 100.5f, -30.5f},
+      {"tinted, under a clip across its bands", 90.4f, 70.8f, {1, 0.5f, 0.25f, 0.6f}, 1, 1, plat::PixelRect{97, 85, 53, 30}},
+      {"its upper rows only", 90.4f, 70.8f, {1, 1, 1, 1}, 0.8f, 0.55f},
+      {"its lower rows only", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, std::nullopt, 0.25f},
+      {"between scaled sprites", 90.4f, 70.8f, {1, 1, 1, 1}, 1, 1, std::nullopt, 0, true, true},
+  };
+  for (const OwnSize& d : draws) {
+    SCOPED_TRACE(d.what);
+    sprites[1] = inBands(*whole, {40, 24});  // scaled and turned: drawn from its texture
+    const plat::Picture banded = frame(blit, d);
+    sprites[0] = plat::spriteFromSurface(patternSurface(96, 64, 1, false), 1.0f, "in one piece");
+    sprites[1] = plat::spriteFromSurface(patternSurface(96, 64, 1, false), 1.0f, "in one piece");
+    const plat::Picture onePiece = frame(texture, d);
+    sprites[0] = inBands(*whole, {20, 1, 25, 18});
+    EXPECT_TRUE(banded.rgb == onePiece.rgb) << "first difference " << firstDifference(banded, onePiece);
+  }
+}
+
 TEST_F(RasterBlitTest, OnlyASpriteDrawnOtherwiseThanAtItsOwnSizeGetsATexture) {
   // Its pixels are held once: by the sprite.
   frame(blit, {"own size", 40.5f, 30.5f});
   EXPECT_EQ(sdlOf(blit).textureCount(), 0u);
   EXPECT_EQ(sdlOf(blit).rasterBlits(), 2u);
-  frame(blit, {"with a scaled one", 40.5f, 30.5f, {1, 1, 1, 1}, 1, 1, std::nullopt, false, true});
+  frame(blit, {"with a scaled one", 40.5f, 30.5f, {1, 1, 1, 1}, 1, 1, std::nullopt, 0, false, true});
   EXPECT_EQ(sdlOf(blit).textureCount(), 1u) << "the scaled one's";
   EXPECT_EQ(sdlOf(texture).textureCount(), 0u) << "nothing drawn yet";
   frame(texture, {"own size", 40.5f, 30.5f});

@@ -36,9 +36,8 @@ std::string paddedSvg(const std::string& fill, int w = 64, int h = 64) {
 uint32_t middle(Sprite& sprite, PixelSize size) {
   const plat::Raster* r = sprite.raster(size);
   if (!r) return 0;
-  const SDL_Surface& s = *r->surface;
   uint32_t px;
-  std::memcpy(&px, static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(s.h / 2) * s.pitch + s.w / 2 * 4, 4);
+  std::memcpy(&px, r->row(r->height() / 2) + r->width() / 2 * 4, 4);
   return px;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstring>
@@ -47,10 +48,9 @@ std::string smallSvg(const std::string& fill) {
 std::vector<uint8_t> bytes(const plat::Raster* r) {
   std::vector<uint8_t> out;
   if (!r) return out;
-  const SDL_Surface& s = *r->surface;
-  for (int y = 0; y < s.h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;
-    out.insert(out.end(), row, row + static_cast<ptrdiff_t>(s.w) * 4);
+  for (int y = 0; y < r->height(); ++y) {
+    const uint8_t* row = r->row(y);
+    out.insert(out.end(), row, row + static_cast<ptrdiff_t>(r->width()) * 4);
   }
   return out;
 }
@@ -104,18 +104,40 @@ TEST_F(SpriteRaster, ALargePictureMadeInBandsHasItsRowsInPlace) {
   const PixelSize size{400, 3200};  // twice the natural size: many bands
   const plat::Raster* r = sprite->raster(size);
   ASSERT_NE(r, nullptr);
-  const SDL_Surface& s = *r->surface;
-  ASSERT_EQ(s.w, size.w);
-  ASSERT_EQ(s.h, size.h);
+  ASSERT_EQ(r->width(), size.w);
+  ASSERT_EQ(r->height(), size.h);
+  EXPECT_GT(r->bands.size(), 1u) << "kept in its bands";
   const uint32_t argb[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
   int wrong = 0;
-  for (int y = 0; y < s.h; ++y) {
+  for (int y = 0; y < r->height(); ++y) {
     if (y % 80 == 0 || y % 80 == 79) continue;  // a stripe's edge may blend
     uint32_t px;
-    std::memcpy(&px, static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch + 200 * 4, 4);
+    std::memcpy(&px, r->row(y) + 200 * 4, 4);
     wrong += px != argb[(y / 80) % 4];
   }
   EXPECT_EQ(wrong, 0) << "rows of a band out of place";
+}
+
+TEST_F(SpriteRaster, ThePixelsAreTheRasterisersConvertedExactly) {
+  // Converted where they lie rather than into a new picture: each pixel must
+  // be SDL's own conversion of what the rasteriser made.
+  const std::string svg = smallSvg("#ff8040");
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  plat::sdl::SurfacePtr made(IMG_LoadSizedSVG_RW(rw, 45, 45));
+  SDL_RWclose(rw);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(made->format->format, SDL_PIXELFORMAT_ARGB8888) << "nothing to convert: the test shows nothing";
+  plat::sdl::SurfacePtr expected(SDL_ConvertSurfaceFormat(made.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  auto sprite = Sprite::fromSvgText(svg, "converted");
+  const plat::Raster* r = sprite->raster({45, 45});
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->width(), 45);
+  ASSERT_EQ(r->height(), 45);
+  int wrong = 0;
+  for (int y = 0; y < 45; ++y)
+    wrong += std::memcmp(r->row(y), static_cast<const uint8_t*>(expected->pixels) + static_cast<ptrdiff_t>(y) * expected->pitch,
+                         45 * 4) != 0;
+  EXPECT_EQ(wrong, 0) << "rows unlike SDL's conversion";
 }
 
 }  // namespace

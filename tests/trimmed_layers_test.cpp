@@ -88,8 +88,8 @@ std::string uncut(std::string svg, Canvas c) {
                             std::regex_constants::format_first_only);
 }
 
-uint8_t alphaAt(const SDL_Surface& s, int x, int y) {
-  const auto* row = static_cast<const uint8_t*>(s.pixels) + static_cast<ptrdiff_t>(y) * s.pitch;
+uint8_t alphaAt(const plat::Raster& r, int x, int y) {
+  const uint8_t* row = r.row(y);
   uint32_t argb;
   std::memcpy(&argb, row + static_cast<ptrdiff_t>(x) * 4, 4);
   return static_cast<uint8_t>(argb >> 24);
@@ -113,11 +113,10 @@ TEST_P(TrimmedLayer, NoPictureDrawsOutsideItsBoxAndAllShareOne) {
     auto sprite = plat::Sprite::fromSvgText(uncut(svg, c), f.string());
     const plat::Raster* r = sprite->raster({c.w, c.h});
     ASSERT_NE(r, nullptr);
-    const SDL_Surface& s = *r->surface;
     int outside = 0, inside = 0;
-    for (int y = 0; y < s.h; ++y)
-      for (int x = 0; x < s.w; ++x) {
-        if (!alphaAt(s, x, y)) continue;
+    for (int y = 0; y < r->height(); ++y)
+      for (int x = 0; x < r->width(); ++x) {
+        if (!alphaAt(*r, x, y)) continue;
         (x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h ? inside : outside)++;
       }
     EXPECT_EQ(outside, 0) << "pixels the cut would lose";

@@ -58,15 +58,24 @@ void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vecto
   trianglesAt(sprite, size, vertices, indices);
 }
 
-SDL_Surface* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
+const Raster* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
   const Raster* raster = sprite.raster(size);
-  return raster ? raster->surface.get() : nullptr;
+  return raster && !raster->bands.empty() ? raster : nullptr;
 }
 
-SDL_Texture* SdlRenderer::texture(Sprite& sprite, SDL_Surface& pixels) {
+SDL_Texture* SdlRenderer::texture(Sprite& sprite, const Raster& pixels) {
   Entry& e = textures_[sprite.id()];
   if (!e.texture || e.version != sprite.rasterVersion()) {
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_.get(), &pixels));
+    // Band by band into one texture.
+    e.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      pixels.width(), pixels.height()));
+    int top = 0;
+    for (const Raster::Band& b : pixels.bands) {
+      const SDL_Rect rows{0, top, b.surface->w, b.surface->h};
+      if (e.texture && SDL_UpdateTexture(e.texture.get(), &rows, b.surface->pixels, b.surface->pitch) != 0)
+        e.texture.reset();
+      top += b.surface->h;
+    }
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
@@ -109,7 +118,7 @@ void SdlRenderer::clip(std::optional<PixelRect> r) {
 
 void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
   if (color.a <= 0) return;
-  SDL_Surface* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  const Raster* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
   if (sprite && !pixels) return;
   const SDL_Color c = sdlColor(color);
   const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
@@ -136,7 +145,7 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   }
   // The common case takes SDL's blit, much faster than triangles; unscaled
   // when the pixels were made at the size they are shown at.
-  const int tw = pixels->w, th = pixels->h;
+  const int tw = pixels->width(), th = pixels->height();
   const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
   const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
   SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
@@ -188,20 +197,23 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
-bool SdlRenderer::blitRaster(SDL_Surface& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+bool SdlRenderer::blitRaster(const Raster& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
   // Where SDL would blit the texture unscaled onto pixels we can reach, the
   // sprite's own pixels are blitted instead, so no texture copies them. This
   // is what SDL's software backend does with its texture's surface: the same
   // surface format, the corner cut towards zero, the same blend and tints,
-  // under the clip within the viewport.
+  // under the clip within the viewport. Band by band, each row is blended as
+  // it would be in one piece.
   SDL_Surface* target = blitRasters_ && SDL_GetRenderTarget(renderer_.get()) == nullptr ? drawnInto() : nullptr;
-  if (!target || pixels.format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  if (!target) return false;
+  for (const Raster::Band& b : pixels.bands)
+    if (b.surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
   SDL_Renderer* r = renderer_.get();
   float sx = 1, sy = 1;
   SDL_RenderGetScale(r, &sx, &sy);
   const float far = 1e8f;
   if (sx != 1 || sy != 1 || !(std::fabs(dst.x) < far && std::fabs(dst.y) < far)) return false;
-  if (src.x < 0 || src.y < 0 || src.x + src.w > pixels.w || src.y + src.h > pixels.h) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pixels.width() || src.y + src.h > pixels.height()) return false;
   SDL_Rect view{};
   SDL_RenderGetViewport(r, &view);
   const SDL_FRect viewSize{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
@@ -218,11 +230,21 @@ bool SdlRenderer::blitRaster(SDL_Surface& pixels, const SDL_Rect& src, const SDL
     SDL_IntersectRect(&view, &c, &clip);
   }
   SDL_SetClipRect(target, &clip);
-  SDL_SetSurfaceColorMod(&pixels, tint.r, tint.g, tint.b);
-  SDL_SetSurfaceAlphaMod(&pixels, tint.a);
-  SDL_SetSurfaceBlendMode(&pixels, SDL_BLENDMODE_BLEND);
-  SDL_Rect from = src, at{static_cast<int>(dst.x) + view.x, static_cast<int>(dst.y) + view.y, src.w, src.h};
-  SDL_BlitSurface(&pixels, &from, target, &at);
+  const int x = static_cast<int>(dst.x) + view.x, y = static_cast<int>(dst.y) + view.y;
+  int top = 0;
+  for (const Raster::Band& b : pixels.bands) {
+    SDL_Surface& band = *b.surface;
+    // The source's rows within this band.
+    const int first = std::max(src.y, top), end = std::min(src.y + src.h, top + band.h);
+    if (first < end) {
+      SDL_SetSurfaceColorMod(&band, tint.r, tint.g, tint.b);
+      SDL_SetSurfaceAlphaMod(&band, tint.a);
+      SDL_SetSurfaceBlendMode(&band, SDL_BLENDMODE_BLEND);
+      SDL_Rect from{src.x, first - top, src.w, end - first}, at{x, y + first - src.y, src.w, end - first};
+      SDL_BlitSurface(&band, &from, target, &at);
+    }
+    top += band.h;
+  }
   ++rasterBlits_;
   return true;
 }
@@ -384,7 +406,7 @@ bool SdlRenderer::rectangular(const Vec2 q[4]) {
 
 void SdlRenderer::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
                               const std::vector<int>& indices) {
-  SDL_Surface* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  const Raster* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
   SDL_Texture* tex = pixels ? texture(*sprite, *pixels) : nullptr;
   if (sprite && !tex) return;
   std::vector<SDL_Vertex> out(vertices.size());

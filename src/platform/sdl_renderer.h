@@ -10,6 +10,8 @@
 
 namespace plat {
 
+struct Raster;
+
 class SdlRenderer : public Renderer {
  public:
   void begin(Color background) override;
@@ -91,12 +93,12 @@ class SdlRenderer : public Renderer {
     bool refused = false;  // too large, or SDL would not draw it: drawn as it comes
   };
 
-  SDL_Surface* pixelsOf(Sprite& sprite, PixelSize size);
+  const Raster* pixelsOf(Sprite& sprite, PixelSize size);
   // The texture of the pixels sprite.raster() handed out last.
-  SDL_Texture* texture(Sprite& sprite, SDL_Surface& pixels);
+  SDL_Texture* texture(Sprite& sprite, const Raster& pixels);
   // Draws the pixels as SDL would draw their texture unscaled; false when it
   // cannot and the caller draws the texture.
-  bool blitRaster(SDL_Surface& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
+  bool blitRaster(const Raster& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
   // A rectangle, turned or not, rather than any other four-sided shape.
   static bool rectangular(const Vec2 corners[4]);
   // Textured (or, without a texture, plain) triangles tinted by their vertex colours.

@@ -151,6 +151,29 @@ std::string bandText(const std::string& svg, float width, float height, int h, B
 sdl::SurfacePtr toArgb(SDL_Surface* s) {
   return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
 }
+
+// The rasteriser's pixels (RGBA bytes) as ARGB8888 where they lie: red and
+// blue trade places in each pixel, which is all a conversion does, and no
+// second picture is allocated. Other formats are converted into a new one.
+std::optional<Raster::Band> argbBand(sdl::SurfacePtr s) {
+  if (!s) return std::nullopt;
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return Raster::Band{nullptr, std::move(s)};
+  if (s->format->format != SDL_PIXELFORMAT_ABGR8888 || SDL_MUSTLOCK(s.get())) {
+    sdl::SurfacePtr converted = toArgb(s.get());
+    if (!converted) return std::nullopt;
+    return Raster::Band{nullptr, std::move(converted)};
+  }
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      const uint32_t v = row[x];
+      row[x] = (v & 0xff00ff00u) | (v >> 16 & 0xffu) | (v & 0xffu) << 16;
+    }
+  }
+  sdl::SurfacePtr argb(SDL_CreateRGBSurfaceWithFormatFrom(s->pixels, s->w, s->h, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888));
+  if (!argb) return std::nullopt;
+  return Raster::Band{std::move(s), std::move(argb)};
+}
 }  // namespace
 
 Sprite::Sprite() : id_(nextSpriteId++) {}
@@ -209,12 +232,12 @@ std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelSc
   if (!surface) throw std::runtime_error("no pixels for " + label);
   if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) surface = toArgb(surface.get());
   const int w = surface->w, h = surface->h;
-  return Sprite::fromRaster(std::make_unique<Raster>(Raster{std::move(surface)}), w, h, pixelScale, std::move(label));
+  return Sprite::fromRaster(std::make_unique<Raster>(std::move(surface)), w, h, pixelScale, std::move(label));
 }
 
 std::shared_ptr<Sprite> Sprite::fromRaster(std::unique_ptr<Raster> pixels, int width, int height, float pixelScale,
                                            std::string label) {
-  if (!pixels || !pixels->surface) throw std::runtime_error("no pixels for " + label);
+  if (!pixels || pixels->bands.empty() || std::any_of(pixels->bands.begin(), pixels->bands.end(), [](const Raster::Band& b) { return !b.surface; })) throw std::runtime_error("no pixels for " + label);
   std::shared_ptr<Sprite> s(new Sprite());
   s->label_ = std::move(label);
   s->width_ = static_cast<float>(width) / pixelScale;
@@ -263,19 +286,22 @@ std::unique_ptr<Raster> Sprite::rasteriseWhole(PixelSize size, std::string* why)
   SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
   sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, std::max(1, size.w), std::max(1, size.h)));
   SDL_RWclose(rw);
-  sdl::SurfacePtr pixels = loaded ? toArgb(loaded.get()) : nullptr;
+  std::optional<Raster::Band> pixels = argbBand(std::move(loaded));
   if (!pixels) {
     if (why) *why = IMG_GetError();
     return nullptr;
   }
-  return std::make_unique<Raster>(Raster{std::move(pixels)});
+  auto raster = std::make_unique<Raster>();
+  raster->bands.push_back(std::move(*pixels));
+  return raster;
 }
 
 int Sprite::bandCount(PixelSize size) { return static_cast<int>(bandsOf(size).size()); }
 
-std::unique_ptr<Raster> Sprite::emptyRaster(PixelSize size) {
-  sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.w), std::max(1, size.h), 32, SDL_PIXELFORMAT_ARGB8888));
-  return s ? std::make_unique<Raster>(Raster{std::move(s)}) : nullptr;
+std::unique_ptr<Raster> Sprite::inBands(PixelSize size) {
+  auto raster = std::make_unique<Raster>();
+  raster->bands.resize(static_cast<size_t>(bandCount(size)));
+  return raster;
 }
 
 bool Sprite::rasteriseBand(PixelSize size, int band, Raster& whole) const {
@@ -286,17 +312,17 @@ bool Sprite::rasteriseBand(PixelSize size, int band, Raster& whole) const {
   sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, b.rows));
   SDL_RWclose(rw);
   if (!loaded || loaded->w != w || loaded->h != b.rows) return false;
-  // Straight into its rows of the whole picture: no band is kept twice.
-  SDL_Surface& into = *whole.surface;
-  return SDL_ConvertPixels(w, b.rows, loaded->format->format, loaded->pixels, loaded->pitch, into.format->format,
-                           static_cast<uint8_t*>(into.pixels) + static_cast<ptrdiff_t>(b.top) * into.pitch,
-                           into.pitch) == 0;
+  // Kept as a band of the whole: its pixels are never copied.
+  std::optional<Raster::Band> pixels = argbBand(std::move(loaded));
+  if (!pixels) return false;
+  whole.bands.at(static_cast<size_t>(band)) = std::move(*pixels);
+  return true;
 }
 
 std::unique_ptr<Raster> Sprite::rasterise(PixelSize size, std::string* why) const {
   if (bandCount(size) > 1) {
-    std::unique_ptr<Raster> whole = emptyRaster(size);
-    bool all = whole != nullptr;
+    std::unique_ptr<Raster> whole = inBands(size);
+    bool all = true;
     for (int i = 0; all && i < bandCount(size); ++i) all = rasteriseBand(size, i, *whole);
     if (all) return whole;
   }
@@ -394,12 +420,12 @@ void Sprite::rasteriseAhead(const std::vector<Wanted>& wanted) {
   std::vector<size_t> order(tasks.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pixels(a) > pixels(b); });
-  // A picture in bands is made straight into its whole pixels.
+  // A picture in bands gets its bands' places first; each task fills its own.
   std::vector<std::unique_ptr<Raster>> made(jobs.size());
   std::unique_ptr<std::atomic<bool>[]> ok(new std::atomic<bool>[jobs.size()]);
   for (size_t j = 0; j < jobs.size(); ++j) {
     ok[j] = true;
-    if (bandCount(jobs[j].size) > 1) ok[j] = (made[j] = emptyRaster(jobs[j].size)) != nullptr;
+    if (bandCount(jobs[j].size) > 1) made[j] = inBands(jobs[j].size);
   }
   std::atomic<size_t> next{0};
   auto work = [&] {

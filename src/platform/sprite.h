@@ -88,11 +88,11 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // New pixels from the SVG; null with the reason in `why` on failure.
   std::unique_ptr<Raster> rasterise(PixelSize size, std::string* why) const;
   std::unique_ptr<Raster> rasteriseWhole(PixelSize size, std::string* why) const;
-  // A large picture is made in bands of rows, each straight into its rows of
-  // the whole: false when band `band` of the picture at `size` came out at
-  // another size or not at all.
+  // A large picture is made and kept in bands of rows: false when band
+  // `band` of the picture at `size` came out at another size or not at all.
   static int bandCount(PixelSize size);
-  static std::unique_ptr<Raster> emptyRaster(PixelSize size);
+  // A raster with a place for each band of the picture at `size`.
+  static std::unique_ptr<Raster> inBands(PixelSize size);
   bool rasteriseBand(PixelSize size, int band, Raster& whole) const;
   void keep(PixelSize size, std::unique_ptr<Raster> pixels);
   // The SVG text of a file sprite, read on first need; false, reported
