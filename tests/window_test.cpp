@@ -5,11 +5,16 @@
 
 #include <SDL_image.h>
 #include <poll.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -19,6 +24,9 @@
 #include <vector>
 
 #include "platform/sdl_handles.h"
+#include "platform/sdl_raster.h"
+#include "platform/sprite.h"
+#include "platform/window.h"
 #include "game_fixture.h"
 
 using namespace testing_support;
@@ -310,4 +318,64 @@ TEST(WindowSmoke, TheWindowShowsWholeFramesWhileOnlyChangedPartsAreRedrawn) {
     EXPECT_EQ(r->at(40 + 276, 128), kGreen);
     EXPECT_NEAR(r->count(kRed), kSide * kSide, 4 * kSide);
   }
+}
+
+namespace {
+// Colours and alpha that change across the picture, so that a shifted,
+// missing or doubly blended row shows.
+std::shared_ptr<plat::Sprite> gradient(int w, int h, uint32_t seed) {
+  plat::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = (x + 2 * y + seed) % 5 == 0 ? 0 : 80 + (x * 7 + y * 3) % 176;
+      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+          a << 24 | ((x * 5 + seed) & 0xff) << 16 | ((y * 3) & 0xff) << 8 | ((x ^ y) & 0xff);
+    }
+  return plat::spriteFromSurface(std::move(s), 1.0f, "gradient");
+}
+}  // namespace
+
+TEST(WindowSmoke, ASpriteBlittedIntoTheWindowFromItsRasterIsWhatItsTextureDraws) {
+  // In software the window's own pixels take the blits; SDL queues its own
+  // drawing there, which must go down in order with them.
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("POMPLET_WINDOW_DRAWING", "software", 1);
+  std::string error;
+  std::unique_ptr<plat::WindowRenderer> window;
+  {
+#if defined(__SANITIZE_ADDRESS__)
+    // The desktop bus library SDL's video opens keeps a buffer it never frees.
+    __lsan::ScopedDisabler busBuffer;
+#endif
+    window = plat::WindowRenderer::open(0.25f, std::nullopt, error);
+  }
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_TRUE(window->software());
+  // The turned sprite from its texture both times, not once from a kept copy.
+  window->keepCopies(false);
+  const auto own = gradient(90, 70, 3), other = gradient(90, 70, 11);
+  auto frame = [&](bool blit) {
+    window->blitRasters(blit);
+    window->begin({0.2f, 0.3f, 0.4f, 1});
+    const plat::Vec2 fill[4] = {{10, 10}, {120, 10}, {120, 90}, {10, 90}};
+    window->quadAt(nullptr, {}, fill, {0, 0}, {1, 1}, {0.9f, 0.2f, 0.1f, 0.6f});
+    const plat::Vec2 at[4] = {{20.5f, 30.25f}, {110.5f, 30.25f}, {110.5f, 100.25f}, {20.5f, 100.25f}};
+    window->quadAt(own.get(), {90, 70}, at, {0, 0}, {1, 1}, {1, 0.8f, 0.6f, 0.9f});
+    const plat::Vec2 turned[4] = {{60, 50}, {140, 70}, {125, 130}, {45, 110}};
+    window->quadAt(other.get(), {90, 70}, turned, {0, 0}, {1, 1}, {1, 1, 1, 0.7f});
+    window->clip(plat::PixelRect{40, 60, 50, 40});
+    const plat::Vec2 lower[4] = {{30.75f, 50.5f}, {120.75f, 50.5f}, {120.75f, 120.5f}, {30.75f, 120.5f}};
+    window->quadAt(own.get(), {90, 70}, lower, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    window->clip(std::nullopt);
+    window->quadAt(nullptr, {}, at, {0, 0}, {1, 1}, {0.1f, 0.9f, 0.3f, 0.3f});
+    return window->read({0, 0, 160, 160});
+  };
+  const plat::Picture fromTextures = frame(false);
+  const uint64_t blits = window->rasterBlits();
+  const plat::Picture blitted = frame(true);
+  EXPECT_GE(window->rasterBlits(), blits + 2);
+  EXPECT_TRUE(blitted.rgb == fromTextures.rgb) << "the window's pixels differ";
 }

@@ -52,6 +52,11 @@ class WindowRenderer final : public SdlRenderer {
   // The desktop's icon for the window (title bar, task switcher).
   void setIcon(const std::filesystem::path& png);
 
+ protected:
+  // Drawn in software, SDL draws into the window's own pixels: the surface it
+  // takes afresh after a resize, as SDL's software backend does.
+  SDL_Surface* drawnInto() override { return software_ ? SDL_GetWindowSurface(window_.get()) : nullptr; }
+
  private:
   explicit WindowRenderer(std::unique_ptr<sdl::Subsystem> video) : video_(std::move(video)) {}
   bool create(float scale, const std::optional<WindowPlace>& last, std::string& error);
