@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/sdl_raster.h"
@@ -358,6 +359,25 @@ TEST_F(RasterBlitTest, APictureKeptInBandsDrawsAsInOnePiece) {
     const plat::Picture onePiece = frame(texture, d);
     sprites[0] = inBands(*whole, {20, 1, 25, 18});
     EXPECT_TRUE(banded.rgb == onePiece.rgb) << "first difference " << firstDifference(banded, onePiece);
+  }
+}
+
+TEST(RasterBands, OnlyBandsOfOneWidthInTheRastersFormatMakeASprite) {
+  struct Case {
+    const char* what;
+    int secondWidth;
+    uint32_t secondFormat;
+    bool made;
+  };
+  for (const Case& c : {Case{"alike", 10, SDL_PIXELFORMAT_ARGB8888, true},
+                        Case{"wider", 12, SDL_PIXELFORMAT_ARGB8888, false},
+                        Case{"another format", 10, SDL_PIXELFORMAT_ABGR8888, false}}) {
+    SCOPED_TRACE(c.what);
+    auto raster = std::make_unique<plat::Raster>();
+    raster->bands.push_back({nullptr, plat::sdl::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 10, 5, 32, SDL_PIXELFORMAT_ARGB8888))});
+    raster->bands.push_back({nullptr, plat::sdl::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, c.secondWidth, 4, 32, c.secondFormat))});
+    if (c.made) EXPECT_NO_THROW(plat::Sprite::fromRaster(std::move(raster), 10, 9, 1.0f, "bands"));
+    else EXPECT_THROW(plat::Sprite::fromRaster(std::move(raster), 10, 9, 1.0f, "bands"), std::runtime_error);
   }
 }
 

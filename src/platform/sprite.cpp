@@ -237,7 +237,13 @@ std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelSc
 
 std::shared_ptr<Sprite> Sprite::fromRaster(std::unique_ptr<Raster> pixels, int width, int height, float pixelScale,
                                            std::string label) {
-  if (!pixels || pixels->bands.empty() || std::any_of(pixels->bands.begin(), pixels->bands.end(), [](const Raster::Band& b) { return !b.surface; })) throw std::runtime_error("no pixels for " + label);
+  // Bands of one width, one format.
+  auto wrong = [&](const Raster::Band& b) {
+    return !b.surface || b.surface->w != pixels->bands.front().surface->w || b.surface->format->format != SDL_PIXELFORMAT_ARGB8888;
+  };
+  if (!pixels || pixels->bands.empty() || !pixels->bands.front().surface ||
+      std::any_of(pixels->bands.begin(), pixels->bands.end(), wrong))
+    throw std::runtime_error("no pixels for " + label + ", or bands of different widths or not ARGB8888");
   std::shared_ptr<Sprite> s(new Sprite());
   s->label_ = std::move(label);
   s->width_ = static_cast<float>(width) / pixelScale;
