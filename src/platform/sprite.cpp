@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/read_file.h"
 #include "platform/sdl_raster.h"
+#include "platform/svg_rows.h"
 
 namespace plat {
 
@@ -144,7 +145,10 @@ std::string bandText(const std::string& svg, float width, float height, int h, B
                 userPerRow * band.rows);
   const bool selfClosed = tag.ends_with("/");
   if (selfClosed) tag.pop_back();
-  return svg.substr(0, open) + tag + attrs + (selfClosed ? "/" : "") + svg.substr(close);
+  // Only the shapes that reach the band's rows, and a row more each way: the
+  // rasteriser works through every shape of its text, wherever it lies.
+  return shapesReachingRows(svg.substr(0, open) + tag + attrs + (selfClosed ? "/" : "") + svg.substr(close),
+                            vy + userPerRow * (band.top - 1), vy + userPerRow * (band.top + band.rows + 1));
 }
 
 // Rasters in one 32-bit format with alpha so every backend blends them alike.
