@@ -1,5 +1,7 @@
 // Drawing costs: a full frame of world sprites, the peer scene at 60, 240 and
-// 960 turned sprites (with and without kept copies), and a 4x anti-aliased capture.
+// 960 turned sprites (with and without kept copies), the first draw of a
+// screen-sized picture (blitted from its raster or through a texture copy),
+// and a 4x anti-aliased capture.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/object.h"
 #include "platform/sdl_renderer.h"
+#include "platform/sprite.h"
 
 namespace {
 // 200 wardrobe-sized sprites of the game's own art spread over the screen.
@@ -94,6 +97,35 @@ BENCHMARK(BM_PeerFrame)
     ->ArgsProduct({{60, 240, 960}, {1, 0}})
     ->ArgNames({"sprites", "copies"})
     ->Unit(benchmark::kMillisecond);
+
+// The gameplay background drawn for the first time at its own size onto a
+// new screen: blitted from its raster, or copied into a texture first.
+void BM_FirstDrawOfTheBackground(benchmark::State& state) {
+  SpriteScene scene;  // SDL set up as the game has it
+  const auto background =
+      plat::Sprite::fromFile(std::filesystem::path(POMPLET_SOURCE_DIR) / "assets" / "art" / "ui" / "gameplay_bg.svg");
+  const plat::PixelSize size{plat::kDesignWidth, plat::kDesignHeight};
+  background->raster(size);
+  const plat::Vec2 q[4] = {{0, 0}, {720, 0}, {720, 1280}, {0, 1280}};
+  size_t textures = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = plat::makeSurfaceRenderer(size.w, size.h);
+    auto& sdl = dynamic_cast<plat::SdlRenderer&>(*screen);
+    sdl.blitRasters(state.range(0) != 0);
+    screen->begin({0, 0, 0, 1});
+    state.ResumeTiming();
+    screen->quadAt(background.get(), size, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+    benchmark::DoNotOptimize(screen->read({0, 0, 1, 1}));
+    textures = sdl.textureCount();
+    state.PauseTiming();
+    screen.reset();
+    state.ResumeTiming();
+  }
+  state.counters["textures"] = static_cast<double>(textures);
+  state.SetLabel(state.range(0) ? "blitted from its raster" : "through a texture copy");
+}
+BENCHMARK(BM_FirstDrawOfTheBackground)->Arg(1)->Arg(0)->ArgName("blit")->Unit(benchmark::kMillisecond);
 
 void BM_AntiAliasedCapture(benchmark::State& state) {
   SpriteScene scene;
