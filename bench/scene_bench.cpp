@@ -40,4 +40,19 @@ void BM_LoadGameplayScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGameplayScene)->Unit(benchmark::kMillisecond);
 
+// The load a start makes: a fresh engine, so every sound and picture is
+// checked, and its end.
+void BM_StartAndEndInTheGameplayScene(benchmark::State& state) {
+  plat::EngineConfig c;
+  c.scenesDir = kScenes;
+  c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
+  c.dataDir = std::filesystem::temp_directory_path() / "pomplet-bench-scene-data";
+  c.headless = true;
+  for (auto _ : state) {
+    plat::Engine engine(c);
+    if (!engine.loadSceneNow("2.0.Gameplay")) state.SkipWithError("the gameplay scene did not load");
+  }
+}
+BENCHMARK(BM_StartAndEndInTheGameplayScene)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -170,6 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad_wiring_argument",
                    "[node name=\"A\"]\n[component type=\"Holder\"]\nonPress = [call(\"A\", \"Holder.hit\", true)]\n",
                    "bad.scene:3: A: Holder.onPress: hit takes a whole number, was given true/false"},
+        BrokenCase{"vector_of_five", "[node name=\"A\"]\nposition = (1, 2, 3, 4, 5)\n",
+                   "bad.scene:2: a vector has 2 to 4 numbers"},
+        BrokenCase{"vector_of_one", "[node name=\"A\"]\nposition = (1)\n", "bad.scene:2: a vector has 2 to 4 numbers"},
         BrokenCase{"unterminated_text", "[node name=\"A\n", "bad.scene:1: unterminated text"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -186,6 +186,19 @@ TEST(HostileAssets, ACameraZoomedTooFarRefusesTheRasterOnceAndDrawsOn) {
       << cap.errors()[0];
 }
 
+// Names from data that would leave their folder are refused; every other
+// name stays as written, under the folder.
+TEST(PathsFromData, StayInsideTheirFolder) {
+  const std::filesystem::path root = "/game/assets";
+  for (const char* outside : {"", "/etc/passwd", "..", "../x.svg", "a/../../x", "a/..", "a/b/../c", "a\nb", "a\x7f"})
+    EXPECT_FALSE(pathUnder(root, outside)) << outside;
+  for (const char* inside : {"x.svg", "art/ui/x.svg", ".", "./x", "a/./b", "..x", "x..", "a/..b/c", "a//b", "a/b/", "..."}) {
+    const auto p = pathUnder(root, inside);
+    ASSERT_TRUE(p) << inside;
+    EXPECT_EQ(*p, root / inside) << inside;
+  }
+}
+
 // ---- scene names, build list --------------------------------------------
 
 TEST(SceneNames, AFolderOrAPathOutsideTheScenesIsRefused) {

@@ -274,7 +274,23 @@ struct Start {
   int64_t offset;  // the stream's time at its first sample
 };
 
-std::optional<Start> readStart(PageWalk& walk, bool whole) {
+// The pages one after the other, as a walk found them.
+class Pages {
+ public:
+  explicit Pages(const std::vector<ogg_page>& pages) : pages_(pages) {}
+  bool next(ogg_page& page) {
+    if (at_ == pages_.size()) return false;
+    page = pages_[at_++];
+    return true;
+  }
+
+ private:
+  const std::vector<ogg_page>& pages_;
+  size_t at_ = 0;
+};
+
+std::optional<Start> readStart(const std::vector<ogg_page>& pages, bool whole) {
+  Pages walk(pages);
   ogg_page page;
   if (!walk.next(page)) {
     if (whole) throw CodecError(errorText(OV_ENOTVORBIS));
@@ -383,22 +399,19 @@ std::optional<size_t> lastPageIn(std::string_view tail) {
 VorbisInfo checkVorbis(std::string_view bytes) {
   // Every page first, as the decoder will meet them; then the headers.
   PageWalk all(bytes);
-  ogg_page page, last{};
-  size_t lastAt = 0;
-  while (all.next(page)) {
-    last = page;  // points into `all`, which lives on
-    lastAt = all.at() - static_cast<size_t>(page.header_len + page.body_len);
-  }
+  std::vector<ogg_page> pages;  // each points into `all`, which lives on
+  for (ogg_page page; all.next(page);) pages.push_back(page);
   if (all.at() != bytes.size()) throw CodecError("the data is truncated at byte " + std::to_string(all.at()));
-  PageWalk walk(bytes);
-  return infoOf(*readStart(walk, true), last, lastAt);
+  const Start start = *readStart(pages, true);
+  const ogg_page& last = pages.back();
+  return infoOf(start, last, bytes.size() - static_cast<size_t>(last.header_len + last.body_len));
 }
 
 std::optional<VorbisInfo> checkVorbisEnds(std::string_view head, std::string_view tail, uint64_t size) {
   // The head's pages first: a fault there is the first the whole file has.
   PageWalk pages(head);
-  for (ogg_page page; pages.next(page);) {
-  }
+  std::vector<ogg_page> headPages;  // each points into `pages`, which lives on
+  for (ogg_page page; pages.next(page);) headPages.push_back(page);
   const std::optional<size_t> p = lastPageIn(tail);
   if (!p) return std::nullopt;
   const uint64_t at = size - tail.size() + *p;
@@ -414,8 +427,7 @@ std::optional<VorbisInfo> checkVorbisEnds(std::string_view head, std::string_vie
   if (between < 0 || (between == 0) != (at == pages.at())) return std::nullopt;
   // Any other fault comes after every page of the file is checked.
   try {
-    PageWalk walk(head);
-    const std::optional<Start> start = readStart(walk, false);
+    const std::optional<Start> start = readStart(headPages, false);
     if (!start) return std::nullopt;
     return infoOf(*start, last, static_cast<size_t>(at));
   } catch (const CodecError&) {

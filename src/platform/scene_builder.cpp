@@ -34,7 +34,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   std::vector<std::string> templates;
   for (const NodeDesc& n : desc_.nodes)
     if (n.isTemplate) {
-      if (!n.parent.empty()) throw SceneError(at(n.file, n.line) + n.name + ": only root nodes can be templates");
+      if (!n.parent.empty()) throw SceneError(at(*n.file, n.line) + n.name + ": only root nodes can be templates");
       templates.push_back(n.name);
     }
   auto inTemplate = [&](const std::string& path) {
@@ -52,7 +52,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
   for (const NodeDesc& n : desc_.nodes) {
     std::string path = nodePath(n);
     if (templateName ? !underPath(path, *templateName) : inTemplate(path)) continue;
-    if (!n.instance.empty()) throw SceneError(at(n.file, n.line) + path + ": instance was not expanded");
+    if (!n.instance.empty()) throw SceneError(at(*n.file, n.line) + path + ": instance was not expanded");
     auto obj = std::make_unique<Object>(engine_, n.name);
     obj->buildActive(n.active, BuildKey());
     obj->setLocalPosition(n.position);
@@ -61,7 +61,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
     for (const ComponentDesc& cd : n.components) {
       if (cd.isOverride) continue;
       const TypeInfo* type = registry::find(cd.type);
-      if (!type) throw SceneError(at(cd.file, cd.line) + path + ": unknown component " + cd.type);
+      if (!type) throw SceneError(at(*cd.file, cd.line) + path + ": unknown component " + cd.type);
       obj->buildComponent(type->create(), cd.enabled, BuildKey());
     }
     Object* raw = obj.get();
@@ -69,7 +69,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
       roots.push_back(std::move(obj));
     } else {
       auto parent = byPath_.find(n.parent);
-      if (parent == byPath_.end()) throw SceneError(at(n.file, n.line) + path + ": parent \"" + n.parent + "\" not found");
+      if (parent == byPath_.end()) throw SceneError(at(*n.file, n.line) + path + ": parent \"" + n.parent + "\" not found");
       parent->second->buildChild(std::move(obj), BuildKey());
     }
     byPath_.emplace(path, raw);  // the first of equal paths wins
@@ -85,7 +85,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
       if (cd.isOverride) {
         for (size_t i = 0; i < built && !target; ++i)
           if (components[i]->type().name == cd.type) target = components[i].get();
-        if (!target) throw SceneError(at(cd.file, cd.line) + m.path + ": no " + cd.type + " to override");
+        if (!target) throw SceneError(at(*cd.file, cd.line) + m.path + ": no " + cd.type + " to override");
       } else {
         target = components[built++].get();
       }
@@ -95,7 +95,7 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::build(const std::string* temp
         const auto& key = field.first;
         const auto& value = field.second;
         // Only a refusal needs the place spelled out.
-        auto where = [&] { return at(cd.file, value.line) + m.path + ": " + cd.type + "." + key; };
+        auto where = [&] { return at(*cd.file, value.line) + m.path + ": " + cd.type + "." + key; };
         const FieldInfo* f = c.type().field(key);
         if (!f) throw SceneError(where() + ": unknown field");
         try {

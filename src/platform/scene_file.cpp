@@ -14,9 +14,15 @@ namespace {
 // what it built) off the end of the stack.
 constexpr int kMaxNesting = 64;
 
+// Names are ASCII, whatever the locale says.
+bool identChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 class Parser {
  public:
-  Parser(std::string_view text, const std::string& file) : t_(text), file_(file) {}
+  Parser(std::string_view text, const std::string& file)
+      : t_(text), file_(file), source_(std::make_shared<const std::string>(file)) {}
 
   SceneDesc run() {
     SceneDesc desc;
@@ -33,7 +39,7 @@ class Parser {
         auto attrs = headerAttributes();
         if (kind == "node" || kind == "instance") {
           NodeDesc n;
-          n.file = file_;
+          n.file = source_;
           n.line = headerLine;
           for (auto& [k, v] : attrs) {
             if (k == "name" && v.kind == Value::Kind::String) n.name = v.s;
@@ -51,7 +57,7 @@ class Parser {
         } else if (kind == "component") {
           if (!node) fail(headerLine, "a component must follow a node");
           ComponentDesc c;
-          c.file = file_;
+          c.file = source_;
           c.line = headerLine;
           for (auto& [k, v] : attrs) {
             if (k == "type" && v.kind == Value::Kind::String) c.type = v.s;
@@ -128,7 +134,7 @@ class Parser {
   std::string ident() {
     skipSpaces();
     size_t start = p_;
-    while (!eof() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '_')) ++p_;
+    while (!eof() && identChar(peek())) ++p_;
     return std::string(t_.substr(start, p_ - start));
   }
 
@@ -213,7 +219,7 @@ class Parser {
         skipAll();
         Value n;
         number(n);
-        v.vec.push_back(n.number());
+        if (!v.vec.add(n.number())) fail(v.line, "a vector has 2 to 4 numbers");
         skipAll();
         if (peek() == ',') {
           ++p_;
@@ -222,7 +228,7 @@ class Parser {
         expect(')');
         break;
       }
-      if (v.vec.size() < 2 || v.vec.size() > 4) fail(v.line, "a vector has 2 to 4 numbers");
+      if (v.vec.size() < 2) fail(v.line, "a vector has 2 to 4 numbers");
     } else if (c == '[') {
       ++p_;
       v.kind = Value::Kind::Array;
@@ -311,6 +317,7 @@ class Parser {
 
   std::string_view t_;
   const std::string& file_;
+  SourceFile source_;
   size_t p_ = 0;
   int line_ = 1;
   int depth_ = 0;

@@ -38,8 +38,12 @@
 
 namespace plat {
 
+// The name of the file a block was read from, for error lines; one copy
+// for all the blocks of a file.
+using SourceFile = std::shared_ptr<const std::string>;
+
 struct ComponentDesc {
-  std::string file;  // the file it was read from, for error lines
+  SourceFile file;
   std::string type;
   bool enabled = true;
   bool isOverride = false;  // sets fields of an instanced root's component
@@ -48,7 +52,7 @@ struct ComponentDesc {
 };
 
 struct NodeDesc {
-  std::string file;  // the file it was read from, for error lines
+  SourceFile file;
   std::string name;  // empty on an instance that keeps the root's name
   std::string parent;  // path, empty for a root
   bool active = true;

@@ -41,6 +41,7 @@ class Expander {
   // own terms, "/" paths as written.
   std::vector<NodeDesc> expand(std::vector<NodeDesc> nodes) {
     std::vector<NodeDesc> out;
+    out.reserve(nodes.size());
     for (NodeDesc& n : nodes) {
       if (n.instance.empty()) out.push_back(std::move(n));
       else place(n, out);
@@ -50,7 +51,7 @@ class Expander {
 
  private:
   void place(NodeDesc& inst, std::vector<NodeDesc>& out) {
-    const std::string where = at(inst.file, inst.line) + "instance of \"" + printable(inst.instance) + "\": ";
+    const std::string where = at(*inst.file, inst.line) + "instance of \"" + printable(inst.instance) + "\": ";
     if (std::find(stack_.begin(), stack_.end(), inst.instance) != stack_.end())
       throw SceneError(where + "the file instances itself");
     if (stack_.size() >= kMaxDepth) throw SceneError(where + "instances nest too deep");
@@ -84,7 +85,7 @@ class Expander {
 
     for (size_t i = 0; i < sub.size(); ++i) {
       NodeDesc& n = sub[i];
-      forEachPath(n, [&](std::string& path, int line) { move(n.file, line, path); });
+      forEachPath(n, [&](std::string& path, int line) { move(*n.file, line, path); });
       if (i == 0) {
         n.name = newName;
         n.parent = inst.parent;
@@ -97,12 +98,12 @@ class Expander {
           const bool found = std::any_of(n.components.begin(), n.components.end(),
                                          [&](const ComponentDesc& own) { return !own.isOverride && own.type == c.type; });
           if (c.isOverride && !found)
-            throw SceneError(at(inst.file, c.line) + "the root of \"" + inst.instance + "\" has no " + c.type +
+            throw SceneError(at(*inst.file, c.line) + "the root of \"" + inst.instance + "\" has no " + c.type +
                              " to override");
           n.components.push_back(std::move(c));
         }
       } else {
-        move(n.file, n.line, n.parent);
+        move(*n.file, n.line, n.parent);
       }
       out.push_back(std::move(n));
     }
