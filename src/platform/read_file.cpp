@@ -42,16 +42,17 @@ std::optional<std::string> readAll(const Fd& in, size_t sizeHint, size_t maxByte
     return std::nullopt;
   };
   const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
-  if (::lseek(in.fd, 0, SEEK_SET) != 0) return refuse("cannot read it: " + errnoText());
   // The size may change while we read: read to the end, never past the cap.
-  std::string bytes(std::max<size_t>(sizeHint, 1), '\0');
+  // Room for one byte more than it had, so that a file that kept its size
+  // is read without growing the buffer.
+  std::string bytes(std::min(sizeHint, maxBytes) + 1, '\0');
   size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
       if (done > maxBytes) return refuse(tooLarge);
       bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
     }
-    const ssize_t n = ::read(in.fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::pread(in.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return refuse("cannot read it: " + errnoText());
     if (n == 0) break;
