@@ -1,9 +1,11 @@
-// SVG text: its size read and checked, then rasterised at two scales.
+// SVG text: its size read and checked, then rasterised at two scales; and
+// cut to the shapes that reach a band of rows, as large pictures are.
 #include <algorithm>
 #include <string>
 
 #include "fuzz_support.h"
 #include "platform/sprite.h"
+#include "platform/svg_rows.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::quiet();
@@ -11,8 +13,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string cut = plat::shapesReachingRows(text, 10, 50);
+  if (cut.size() > text.size()) __builtin_trap();  // it only ever leaves text out
   try {
-    auto sprite = plat::Sprite::fromBytes(std::string(reinterpret_cast<const char*>(data), size), "fuzz.svg", true);
+    auto sprite = plat::Sprite::fromBytes(text, "fuzz.svg", true);
     for (float scale : {0.25f, 1.0f})
       sprite->raster({std::max(1, static_cast<int>(sprite->width() * scale)),
                       std::max(1, static_cast<int>(sprite->height() * scale))});
