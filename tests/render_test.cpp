@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/camera.h"
+#include "platform/draw_record.h"
 #include "platform/graphics.h"
 #include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
 #include "platform/ui_graphics.h"
 #include "render_fixture.h"
 
@@ -263,6 +265,50 @@ TEST_F(RenderTest, CaptureIsTheScreenSizeAndAntiAliased) {
   const Rgb edge = pixel(shot, 100, 640);
   EXPECT_GT(edge.r, 0x20 + 60);
   EXPECT_LT(edge.r, 255 - 60);
+}
+
+TEST_F(RenderTest, ACaptureLeavesNoPicturesOfItsOwnBehindAndTheNextIsTheSame) {
+  // Pictures made at twice the screen's size for a capture are dropped after
+  // it; the next capture makes them again, the same, and the screen keeps its own.
+  load(std::string(kCameraNode) + spriteNode("Edge", "white.svg", 0, "", "(-1.52734375, 0, 0)") +
+       spriteNode("Red", "red.svg", 1, "", "(1.25, 2.5, 0)"));
+  const auto& camera = engine.require("Main Camera").require<plat::Camera>();
+  const plat::Sprite& edge = *engine.require("Edge").require<plat::SpriteRenderer>().sprite();
+  const plat::Picture before = frame();
+  const plat::PixelSize onScreen = edge.madeSize();
+  ASSERT_TRUE(edge.rasterised());
+  const plat::Picture first = camera.captureRgb();
+  EXPECT_EQ(edge.madeSize(), onScreen) << "the capture's own size is not kept";
+  const plat::Picture second = camera.captureRgb();
+  EXPECT_TRUE(second.rgb == first.rgb) << "the capture's pictures made again differ";
+  EXPECT_EQ(edge.madeSize(), onScreen);
+  EXPECT_TRUE(frame().rgb == before.rgb) << "the screen after captures";
+  EXPECT_EQ(pixel(first, 102, 640), kWhite);
+}
+
+TEST_F(RenderTest, OnlySizesTheKeptRecordDoesNotDrawAreForgotten) {
+  // A size the screen draws too stays when the capture drew it as well.
+  auto both = plat::Sprite::fromSvgText(flatSvg("#ffffff"), "both"), once = plat::Sprite::fromSvgText(flatSvg("#ff0000"), "once");
+  const plat::PixelSize size{64, 64};
+  ASSERT_NE(both->raster(size), nullptr);
+  ASSERT_NE(once->raster(size), nullptr);
+  const plat::Vec2 q[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+  plat::DrawRecord screen, capture;
+  screen.reset(720, 1280);
+  capture.reset(1440, 2560);
+  screen.quadAt(both.get(), size, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  capture.quadAt(both.get(), size, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  capture.quadAt(once.get(), size, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  // Fixed pixels cannot be made again.
+  plat::Picture grey;
+  grey.width = grey.height = 8;
+  grey.rgb.assign(8 * 8 * 3, 128);
+  auto bitmap = plat::Sprite::fromPicture(grey);
+  capture.quadAt(bitmap.get(), {8, 8}, q, {0, 0}, {1, 1}, {1, 1, 1, 1});
+  capture.forgetSizesNotIn(screen);
+  EXPECT_TRUE(both->rasterised()) << "drawn on the screen as well";
+  EXPECT_FALSE(once->rasterised());
+  EXPECT_NE(bitmap->raster({8, 8}), nullptr);
 }
 
 TEST_F(RenderTest, CaptureCutsOutTheViewport) {

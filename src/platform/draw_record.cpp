@@ -181,6 +181,17 @@ void DrawRecord::replay(Renderer& target, const std::vector<PixelRect>& parts) c
   target.clip(std::nullopt);
 }
 
+void DrawRecord::forgetSizesNotIn(const DrawRecord& kept) const {
+  for (const Call& c : calls_) {
+    if (!c.sprite) continue;
+    // By id: the sprites of `kept` may be gone and their addresses reused.
+    const bool drawnThere = std::any_of(kept.calls_.begin(), kept.calls_.end(), [&](const Call& k) {
+      return k.sprite && k.spriteId == c.spriteId && k.size == c.size;
+    });
+    if (!drawnThere) c.sprite->forget(c.size);
+  }
+}
+
 bool DrawRecord::sameCall(const Call& a, const DrawRecord& o, const Call& b) const {
   if (!(a == b)) return false;
   if (a.kind != Kind::Triangles) return true;

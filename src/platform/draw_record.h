@@ -34,6 +34,9 @@ class DrawRecord final : public Renderer {
   // Nothing when the frames are the same; the whole output when the size or
   // the background differs, or the change covers most of it.
   std::vector<PixelRect> changesSince(const DrawRecord& previous) const;
+  // Drops from this record's sprites the pixel sizes they were drawn at here
+  // that `kept` does not draw them at: this record's target was drawn once.
+  void forgetSizesNotIn(const DrawRecord& kept) const;
 
   int width() const override { return width_; }
   int height() const override { return height_; }

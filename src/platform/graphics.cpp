@@ -143,15 +143,24 @@ Picture Graphics::screenshot() {
 Picture Graphics::capture(const Camera& camera) {
   const PixelRect screenArea = screen().screenArea();
   const int w = screenArea.w * 2, h = screenArea.h * 2;
-  if (!captureTarget_ || captureTarget_->width() != w || captureTarget_->height() != h)
-    captureTarget_ = makeSurfaceRenderer(w, h);
-  Renderer& target = *captureTarget_;
-  target.setSizesSettle(false);
-  target.begin(camera.backgroundColor());
+  // Recorded first, so that its new pictures are rasterised together.
+  DrawRecord record;
+  record.reset(w, h);
+  record.setSizesSettle(false);
+  record.begin(camera.backgroundColor());
   const PixelRect area{0, 0, w, h};
-  drawWorld(target, viewFor(&camera, area));
-  engine_.service<Ui>().draw(target, area, &camera);
-  const Picture full = boxDownsample2x(target.read(area));
+  drawWorld(record, viewFor(&camera, area));
+  engine_.service<Ui>().draw(record, area, &camera);
+  Picture full;
+  {
+    std::unique_ptr<Renderer> target = makeSurfaceRenderer(w, h);
+    record.replay(*target);
+    full = boxDownsample2x(target->read(area));
+  }
+  // A capture is drawn once: its target (four screens of pixels) is gone
+  // already, and the pictures made only for it go too, or a share would
+  // leave them behind until each sprite needs another size.
+  record.forgetSizesNotIn(records_[current_]);
   const ViewportRect& vp = camera.viewport();
   // The viewport's y counts from the bottom; pictures' rows from the top.
   const int cw = static_cast<int>(std::lround(vp.width * full.width));

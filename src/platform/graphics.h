@@ -104,7 +104,6 @@ class Graphics : public Service {
   Engine& engine_;
   std::vector<DrawItem> drawList_;  // kept between frames for its capacity
   std::unique_ptr<Renderer> screen_;
-  std::unique_ptr<Renderer> captureTarget_;
   DrawRecord records_[2];
   int current_ = 0;  // the record of the frame drawn last
   bool invalidated_ = true;

@@ -369,6 +369,10 @@ void Sprite::keep(PixelSize size, std::unique_ptr<Raster> pixels) {
   made_.insert(made_.begin(), Made{size, std::move(pixels), nextRasterVersion++});
 }
 
+void Sprite::forget(PixelSize size) {
+  if (vector_) std::erase_if(made_, [&](const Made& m) { return m.size == size; });
+}
+
 const Raster* Sprite::raster(PixelSize size) {
   auto hand = [&](Made& m) {
     handedVersion_ = m.version;

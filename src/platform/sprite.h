@@ -74,6 +74,10 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     PixelSize size;
   };
   static void rasteriseAhead(const std::vector<Wanted>& wanted);
+  // Drops the pixels at this size: a target drawn once (a capture) made
+  // them, and a screen that holds them as one of its two sizes would keep
+  // them for nothing. Made again if asked for. Bitmaps keep theirs.
+  void forget(PixelSize size);
   bool rasterised() const { return !made_.empty(); }
   // The size of the pixels made or used last.
   PixelSize madeSize() const { return made_.empty() ? PixelSize{} : made_.front().size; }
