@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/sdl_media_libraries.h"
 #include "platform/monkey.h"
 #include "platform/read_file.h"
 #include "platform/script.h"
@@ -297,6 +298,7 @@ int play(const AppOptions& o) {
 }  // namespace
 
 int runApp(const AppOptions& o) {
+  startLoadingMediaLibraries();
   const int code = play(o);
   // After the engine and every SDL object it held are gone.
   SDL_Quit();

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/sdl_raster.h"
 #include "platform/sprite.h"
+#include "platform/sdl_media_libraries.h"
 
 namespace plat {
 
@@ -26,7 +27,7 @@ struct Fonts::Library {
       reported = true;
       return nullptr;
     }
-    sdl::FontPtr f(TTF_OpenFont(kFontFile, pixelSize));
+    sdl::FontPtr f(fontLibrary().openFont(kFontFile, pixelSize));
     if (!f) {
       if (!reported) log::error(std::string("Cannot open the font ") + kFontFile + ": " + TTF_GetError());
       reported = true;
@@ -44,11 +45,11 @@ std::shared_ptr<Sprite> Fonts::render(const std::string& text, int pixelSize, in
                                       const std::string& owner) {
   TTF_Font* font = lib_->font(pixelSize);
   if (!font) return nullptr;
-  TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+  fontLibrary().setFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
   sdl::SurfacePtr surface(
-      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+      fontLibrary().renderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
   if (!surface) {
     log::error("Cannot draw the text of " + owner + ": " + TTF_GetError());
     return nullptr;

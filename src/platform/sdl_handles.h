@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "platform/sdl_media_libraries.h"
+
 namespace plat::sdl {
 
 struct Deleter {
@@ -13,7 +15,7 @@ struct Deleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  void operator()(TTF_Font* f) const { fontLibrary().closeFont(f); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, Deleter>;
@@ -42,9 +44,9 @@ class Subsystem {
 // Keeps SDL_ttf initialised while it lives (SDL_ttf counts the calls).
 class TtfLibrary {
  public:
-  TtfLibrary() : ok_(TTF_Init() == 0) {}
+  TtfLibrary() : ok_(fontLibrary().init() == 0) {}
   ~TtfLibrary() {
-    if (ok_) TTF_Quit();
+    if (ok_) fontLibrary().quit();
   }
   TtfLibrary(const TtfLibrary&) = delete;
   TtfLibrary& operator=(const TtfLibrary&) = delete;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/curl_library.h"
+#include "platform/sdl_media_libraries.h"
 
 namespace plat {
 
@@ -75,7 +76,7 @@ class Web::Worker {
     if (!c_) return;  // every request fails at once, naming why
     // The PNG reader is set up here, on the main thread, so the worker's
     // decodes find it ready instead of setting it up alongside a main-thread load.
-    IMG_Init(IMG_INIT_PNG);
+    imageLibrary().init(IMG_INIT_PNG);
     multi_ = c_->multi_init();
     thread_ = std::thread([this] { run(); });
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/log.h"
+#include "platform/sdl_media_libraries.h"
 
 namespace plat {
 
@@ -185,7 +186,7 @@ WindowPlace WindowRenderer::place() const {
 }
 
 void WindowRenderer::setIcon(const std::filesystem::path& png) {
-  sdl::SurfacePtr icon(IMG_Load(png.c_str()));
+  sdl::SurfacePtr icon(imageLibrary().load(png.c_str()));
   if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
