@@ -5,7 +5,15 @@
 
 #include <SDL_image.h>
 #include <poll.h>
-#if defined(__SANITIZE_ADDRESS__)
+// Both compilers' ways of saying the address sanitizer is on.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define POMPLET_TEST_ASAN 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define POMPLET_TEST_ASAN 1
+#endif
+#ifdef POMPLET_TEST_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <signal.h>
@@ -346,7 +354,7 @@ TEST(WindowSmoke, ASpriteBlittedIntoTheWindowFromItsRasterIsWhatItsTextureDraws)
   std::string error;
   std::unique_ptr<plat::WindowRenderer> window;
   {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef POMPLET_TEST_ASAN
     // The desktop bus library SDL's video opens keeps a buffer it never frees.
     __lsan::ScopedDisabler busBuffer;
 #endif
