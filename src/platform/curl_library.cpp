@@ -1,10 +1,9 @@
 #include "platform/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <mutex>
 
 #include "platform/log.h"
+#include "platform/shared_library.h"
 
 namespace plat {
 
@@ -19,43 +18,31 @@ struct Loaded {
   std::string why;
 };
 
-template <class F>
-bool find(void* handle, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out && why.empty()) why = std::string(kCurlSoname) + " has no " + name;
-  return out != nullptr;
-}
-
 Loaded load() {
   Loaded l;
-  // Never closed: transfers and their threads may use it until the end.
-  void* handle = dlopen(kCurlSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* e = dlerror();
-    l.why = "cannot load " + std::string(kCurlSoname) + (e ? std::string(": ") + e : std::string());
-    return l;
-  }
+  void* handle = openSharedLibrary(kCurlSoname, l.why);
+  if (!handle) return l;
   CurlLibrary& c = l.lib;
   decltype(&curl_global_init) globalInit = nullptr;
-  bool all = find(handle, "curl_global_init", globalInit, l.why);
-  all &= find(handle, "curl_easy_init", c.easy_init, l.why);
-  all &= find(handle, "curl_easy_setopt", c.easy_setopt, l.why);
-  all &= find(handle, "curl_easy_getinfo", c.easy_getinfo, l.why);
-  all &= find(handle, "curl_easy_cleanup", c.easy_cleanup, l.why);
-  all &= find(handle, "curl_easy_strerror", c.easy_strerror, l.why);
-  all &= find(handle, "curl_multi_init", c.multi_init, l.why);
-  all &= find(handle, "curl_multi_add_handle", c.multi_add_handle, l.why);
-  all &= find(handle, "curl_multi_remove_handle", c.multi_remove_handle, l.why);
-  all &= find(handle, "curl_multi_perform", c.multi_perform, l.why);
-  all &= find(handle, "curl_multi_info_read", c.multi_info_read, l.why);
-  all &= find(handle, "curl_multi_poll", c.multi_poll, l.why);
-  all &= find(handle, "curl_multi_wakeup", c.multi_wakeup, l.why);
-  all &= find(handle, "curl_multi_cleanup", c.multi_cleanup, l.why);
-  all &= find(handle, "curl_url", c.url, l.why);
-  all &= find(handle, "curl_url_set", c.url_set, l.why);
-  all &= find(handle, "curl_url_get", c.url_get, l.why);
-  all &= find(handle, "curl_url_cleanup", c.url_cleanup, l.why);
-  all &= find(handle, "curl_free", c.free, l.why);
+  bool all = findSymbol(handle, kCurlSoname, "curl_global_init", globalInit, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_easy_init", c.easy_init, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_easy_setopt", c.easy_setopt, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_easy_getinfo", c.easy_getinfo, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_easy_cleanup", c.easy_cleanup, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_easy_strerror", c.easy_strerror, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_init", c.multi_init, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_add_handle", c.multi_add_handle, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_remove_handle", c.multi_remove_handle, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_perform", c.multi_perform, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_info_read", c.multi_info_read, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_poll", c.multi_poll, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_wakeup", c.multi_wakeup, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_multi_cleanup", c.multi_cleanup, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_url", c.url, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_url_set", c.url_set, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_url_get", c.url_get, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_url_cleanup", c.url_cleanup, l.why);
+  all &= findSymbol(handle, kCurlSoname, "curl_free", c.free, l.why);
   if (!all) return l;
   if (globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     l.why = std::string(kCurlSoname) + " could not be set up";

@@ -502,9 +502,8 @@ SurfaceRendererAhead::SurfaceRendererAhead(int width, int height) : pixels_(std:
   }
 }
 
-SurfaceRendererAhead::~SurfaceRendererAhead() {
-  if (pixels_ && pixels_->made.valid()) pixels_->made.wait();
-}
+// A future from std::async waits for its thread as it goes.
+SurfaceRendererAhead::~SurfaceRendererAhead() = default;
 
 std::unique_ptr<Renderer> SurfaceRendererAhead::take() {
   return std::make_unique<SurfaceRenderer>(pixels_->made.get());

@@ -1,13 +1,12 @@
 #include "platform/sdl_media_libraries.h"
 
-#include <dlfcn.h>
-
 #include <future>
 #include <mutex>
 #include <string>
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/shared_library.h"
 
 namespace plat {
 
@@ -68,45 +67,29 @@ SDL_Surface* noText(TTF_Font*, const char*, SDL_Color, Uint32) {
   return nullptr;
 }
 
-template <class F>
-bool find(void* handle, const char* soname, const char* name, F& out, std::string& why) {
-  out = reinterpret_cast<F>(dlsym(handle, name));
-  if (!out && why.empty()) why = std::string(soname) + " has no " + name;
-  return out != nullptr;
-}
-
-// Never closed: surfaces and fonts made by them live until the end.
-void* open(const char* soname, std::string& why) {
-  void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* e = dlerror();
-    why = "cannot load " + std::string(soname) + (e ? std::string(": ") + e : std::string());
-  }
-  return handle;
-}
-
 Loaded load() {
   Loaded l;
   ImageLibrary& i = l.image;
-  if (void* h = open(kImageSoname, l.imageWhy)) {
-    bool all = find(h, kImageSoname, "IMG_Load", i.load, l.imageWhy);
-    all &= find(h, kImageSoname, "IMG_Load_RW", i.load_rw, l.imageWhy);
-    all &= find(h, kImageSoname, "IMG_LoadPNG_RW", i.loadPNG_rw, l.imageWhy);
-    all &= find(h, kImageSoname, "IMG_LoadSizedSVG_RW", i.loadSizedSVG_rw, l.imageWhy);
-    all &= find(h, kImageSoname, "IMG_SavePNG_RW", i.savePNG_rw, l.imageWhy);
-    all &= find(h, kImageSoname, "IMG_Init", i.init, l.imageWhy);
-    (void)all;
+  // Any symbol missing leaves the reason, and the stand-ins take over.
+  if (void* h = openSharedLibrary(kImageSoname, l.imageWhy)) {
+    auto need = [&](const char* name, auto& out) { findSymbol(h, kImageSoname, name, out, l.imageWhy); };
+    need("IMG_Load", i.load);
+    need("IMG_Load_RW", i.load_rw);
+    need("IMG_LoadPNG_RW", i.loadPNG_rw);
+    need("IMG_LoadSizedSVG_RW", i.loadSizedSVG_rw);
+    need("IMG_SavePNG_RW", i.savePNG_rw);
+    need("IMG_Init", i.init);
   }
   if (!l.imageWhy.empty()) i = {noImage, noImageRw, noPng, noSvg, noSave, noInit};
   FontLibrary& f = l.font;
-  if (void* h = open(kFontSoname, l.fontWhy)) {
-    bool all = find(h, kFontSoname, "TTF_Init", f.init, l.fontWhy);
-    all &= find(h, kFontSoname, "TTF_Quit", f.quit, l.fontWhy);
-    all &= find(h, kFontSoname, "TTF_OpenFont", f.openFont, l.fontWhy);
-    all &= find(h, kFontSoname, "TTF_CloseFont", f.closeFont, l.fontWhy);
-    all &= find(h, kFontSoname, "TTF_SetFontWrappedAlign", f.setFontWrappedAlign, l.fontWhy);
-    all &= find(h, kFontSoname, "TTF_RenderUTF8_Blended_Wrapped", f.renderUTF8_Blended_Wrapped, l.fontWhy);
-    (void)all;
+  if (void* h = openSharedLibrary(kFontSoname, l.fontWhy)) {
+    auto need = [&](const char* name, auto& out) { findSymbol(h, kFontSoname, name, out, l.fontWhy); };
+    need("TTF_Init", f.init);
+    need("TTF_Quit", f.quit);
+    need("TTF_OpenFont", f.openFont);
+    need("TTF_CloseFont", f.closeFont);
+    need("TTF_SetFontWrappedAlign", f.setFontWrappedAlign);
+    need("TTF_RenderUTF8_Blended_Wrapped", f.renderUTF8_Blended_Wrapped);
   }
   if (!l.fontWhy.empty()) f = {noFontInit, noFontQuit, noFont, noClose, noAlign, noText};
   return l;
