@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "platform/audio.h"
-#include "platform/audio_source.h"
-#include "platform/object.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
 
 namespace {
 

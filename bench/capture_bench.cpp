@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/image_codec.h"
-#include "platform/object.h"
-#include "platform/photo_album.h"
+#include "platform/base/save_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/services/photo_album.h"
 
 extern char** environ;
 

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "ads/crosspromotion/CrossPromotionManager.h"
-#include "platform/engine.h"
-#include "platform/image_codec.h"
-#include "platform/installed_apps.h"
-#include "platform/log.h"
-#include "platform/read_file.h"
-#include "platform/web.h"
+#include "platform/base/log.h"
+#include "platform/base/read_file.h"
+#include "platform/core/engine.h"
+#include "platform/media/image_codec.h"
+#include "platform/services/installed_apps.h"
+#include "platform/services/web.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/read_file.h"
-#include "platform/svg_rows.h"
+#include "platform/base/read_file.h"
+#include "platform/media/svg_rows.h"
 
 namespace {
 struct Picture {

@@ -9,12 +9,12 @@
 #include <random>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/object.h"
-#include "platform/sdl_renderer.h"
-#include "platform/sprite.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sprite.h"
 
 namespace {
 // 200 wardrobe-sized sprites of the game's own art spread over the screen.

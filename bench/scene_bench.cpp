@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "platform/engine.h"
-#include "platform/read_file.h"
-#include "platform/scene_file.h"
-#include "platform/scene_instances.h"
+#include "platform/base/read_file.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_file.h"
+#include "platform/scene/scene_instances.h"
 
 namespace {
 

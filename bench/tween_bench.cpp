@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/hash_tween.h"
-#include "platform/tween.h"
+#include "platform/anim/hash_tween.h"
+#include "platform/anim/tween.h"
 
 using namespace plat;
 

@@ -1,6 +1,6 @@
 #include "Countdown.h"
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 PLAT_REGISTER(Countdown);
 

@@ -1,7 +1,7 @@
 #pragma once
 // A routine: counts "3", "2", "1" on a label a second apart, then hides it.
-#include "platform/component.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_graphics.h"
 
 class Countdown : public plat::Component {
   PLAT_COMPONENT(Countdown)

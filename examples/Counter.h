@@ -1,8 +1,8 @@
 #pragma once
 // A tally that a button adds to: a field the scene sets, a handler the
 // scene's button calls, and a label showing the count.
-#include "platform/component.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_graphics.h"
 
 class Counter : public plat::Component {
   PLAT_COMPONENT(Counter)

@@ -1,7 +1,7 @@
 #include "Glider.h"
 
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/anim/tween.h"
+#include "platform/core/object.h"
 
 PLAT_REGISTER(Glider);
 

@@ -1,8 +1,8 @@
 #pragma once
 // A tween: glides its object to a point, then grows it a little when it
 // arrives (the completion action).
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/core/component.h"
 
 class Glider : public plat::Component {
   PLAT_COMPONENT(Glider)

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_record.h"
+#include "platform/core/json_record.h"
 
 namespace {
 struct Game {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/image_codec.h"
-#include "platform/sprite.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/sprite.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::quiet();

@@ -1,7 +1,7 @@
 // Scene files as text: parsing refuses or reads, never crashes.
 #include <string_view>
 
-#include "platform/scene_file.h"
+#include "platform/scene/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/input.h"
+#include "platform/core/engine.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::quiet();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/image_codec.h"
-#include "platform/read_file.h"
-#include "platform/stored_settings.h"
+#include "platform/base/read_file.h"
+#include "platform/base/save_file.h"
+#include "platform/services/stored_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::quiet();

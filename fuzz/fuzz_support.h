@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sprite.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/render/sprite.h"
 
 namespace fuzz_support {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "platform/sprite.h"
-#include "platform/svg_rows.h"
+#include "platform/media/svg_rows.h"
+#include "platform/render/sprite.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz_support::quiet();

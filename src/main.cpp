@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/app.h"
+#include "platform/app/app.h"
 
 int main(int argc, char** argv) {
   std::string error;

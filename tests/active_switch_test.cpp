@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/active_switch.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/ui_controls.h"
+#include "platform/base/log.h"
+#include "platform/core/active_switch.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_controls.h"
 #include "test_support.h"
 
 using namespace plat;

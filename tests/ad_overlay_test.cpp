@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_sdk.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/ui.h"
-#include "platform/ui_controls.h"
-#include "platform/ui_graphics.h"
+#include "platform/adsim/ad_sdk.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/play/script.h"
+#include "platform/services/device.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_graphics.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

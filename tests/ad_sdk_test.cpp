@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_sdk.h"
-#include "platform/component.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/adsim/ad_sdk.h"
+#include "platform/base/log.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -10,9 +10,9 @@
 
 #include "ads/AdsManager.h"
 #include "ads/YodoAdsProvider.h"
-#include "platform/ad_sdk.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/adsim/ad_sdk.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
 #include "test_support.h"
 
 namespace testing_support {

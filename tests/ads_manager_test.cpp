@@ -7,11 +7,11 @@
 #include "ads/AdmobMediationAdsProvider.h"
 #include "ads/AdsManager.h"
 #include "ads/ConsentManager.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/ui_controls.h"
-#include "platform/ui_graphics.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_graphics.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -11,11 +11,11 @@
 #include "ads_fixture.h"
 #include "game_fixture.h"
 #include "config/BuildSettings.h"
-#include "platform/device.h"
-#include "platform/stored_settings.h"
-#include "platform/ui.h"
-#include "platform/ui_controls.h"
-#include "platform/ui_graphics.h"
+#include "platform/services/device.h"
+#include "platform/services/stored_settings.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_graphics.h"
 
 using namespace plat;
 using testing_support::TempDir;

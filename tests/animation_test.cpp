@@ -1,12 +1,12 @@
 // Keyframe clips and particle bursts on the game clock.
 #include <gtest/gtest.h>
 
-#include "platform/animator.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/particles.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_graphics.h"
+#include "platform/anim/animator.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_graphics.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/log.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "audio/AudioManager.h"
-#include "platform/audio.h"
-#include "platform/device.h"
-#include "platform/log.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/services/device.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -10,13 +10,13 @@
 #include <numeric>
 #include <optional>
 
-#include "platform/audio_clip.h"
-#include "platform/audio.h"
-#include "platform/audio_output.h"
-#include "platform/audio_source.h"
-#include "platform/device.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
 #include "test_support.h"
 
 using namespace plat;

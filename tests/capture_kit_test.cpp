@@ -9,11 +9,11 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "platform/camera.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/photo_album.h"
-#include "platform/screen_capture.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/screen_capture.h"
+#include "platform/services/photo_album.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

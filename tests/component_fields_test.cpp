@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "test_support.h"
 
 using namespace plat;

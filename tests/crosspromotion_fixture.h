@@ -13,11 +13,11 @@
 #include "ads/YodoAdsProvider.h"
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "loopback_server.h"
-#include "platform/engine.h"
-#include "platform/image_codec.h"
-#include "platform/installed_apps.h"
-#include "platform/log.h"
-#include "platform/web.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/media/image_codec.h"
+#include "platform/services/installed_apps.h"
+#include "platform/services/web.h"
 #include "test_support.h"
 
 // Stands in for the mediation provider and counts the banners asked of it.

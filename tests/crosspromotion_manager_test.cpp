@@ -8,11 +8,11 @@
 #include "ads/AdsManager.h"
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "crosspromotion_fixture.h"
-#include "platform/device.h"
-#include "platform/json_record.h"
-#include "platform/object.h"
-#include "platform/read_file.h"
-#include "platform/ui_graphics.h"
+#include "platform/base/read_file.h"
+#include "platform/core/json_record.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
+#include "platform/ui/ui_graphics.h"
 
 using namespace plat;
 using testing_support::CrossPromotionTest;

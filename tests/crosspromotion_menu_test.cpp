@@ -6,8 +6,8 @@
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "ads/crosspromotion/CrossPromotionMenu.h"
 #include "crosspromotion_fixture.h"
-#include "platform/object.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui_graphics.h"
 
 using namespace plat;
 using testing_support::CrossPromotionTest;

@@ -9,7 +9,7 @@
 #include "ads/crosspromotion/CrossPromotionAdsProvider.h"
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "crosspromotion_fixture.h"
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 using namespace plat;
 using testing_support::CrossPromotionTest;

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/object.h"
-#include "platform/screenshot.h"
-#include "platform/sprite.h"
-#include "platform/sprite_renderer.h"
+#include "platform/core/object.h"
+#include "platform/media/screenshot.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "platform/image_codec.h"
+#include "platform/media/image_codec.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "Countdown.h"
 #include "Counter.h"
 #include "Glider.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/object.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/ui/input.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/image_codec.h"
+#include "platform/media/image_codec.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game_fixture.h"
-#include "platform/app_options.h"
-#include "platform/game_root.h"
+#include "platform/app/app_options.h"
+#include "platform/app/game_root.h"
 
 using namespace testing_support;
 

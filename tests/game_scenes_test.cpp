@@ -3,13 +3,13 @@
 #include <map>
 #include <set>
 
-#include "platform/engine.h"
-#include "platform/fonts.h"
-#include "platform/read_file.h"
-#include "platform/scene_file.h"
-#include "platform/sprite.h"
-#include "platform/ui.h"
-#include "platform/ui_graphics.h"
+#include "platform/base/read_file.h"
+#include "platform/core/engine.h"
+#include "platform/render/fonts.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/scene_file.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_graphics.h"
 #include "test_support.h"
 
 using namespace plat;

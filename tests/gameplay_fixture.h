@@ -7,9 +7,9 @@
 
 #include "audio/AudioManager.h"
 #include "gameplay/GameplayController.h"
-#include "platform/animator.h"
-#include "platform/engine.h"
-#include "platform/ui_controls.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui_controls.h"
 #include "test_support.h"
 
 namespace testing_support {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gameplay_fixture.h"
-#include "platform/audio_source.h"
-#include "platform/log.h"
-#include "platform/particles.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/log.h"
+#include "platform/render/particles.h"
 
 using namespace plat;
 using testing_support::GameplaySceneTest;

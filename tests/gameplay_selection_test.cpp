@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "gameplay_fixture.h"
-#include "platform/log.h"
-#include "platform/tween.h"
+#include "platform/anim/tween.h"
+#include "platform/base/log.h"
 
 using namespace plat;
 using testing_support::GameplaySceneTest;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/hash_tween.h"
-#include "platform/tween_path.h"
+#include "platform/anim/hash_tween.h"
+#include "platform/anim/tween_path.h"
 #include "test_support.h"
 
 using namespace plat;

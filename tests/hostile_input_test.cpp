@@ -12,13 +12,13 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/json_record.h"
-#include "platform/read_file.h"
-#include "platform/scene_file.h"
-#include "platform/stored_settings.h"
+#include "platform/base/read_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_record.h"
+#include "platform/render/graphics.h"
+#include "platform/scene/scene_file.h"
+#include "platform/services/device.h"
+#include "platform/services/stored_settings.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -5,7 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/image_codec.h"
+#include "platform/base/save_file.h"
+#include "platform/media/image_codec.h"
 #include "test_support.h"
 
 using plat::CodecError;

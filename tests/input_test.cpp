@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/rect_transform.h"
-#include "platform/sprite_button.h"
-#include "platform/ui.h"
-#include "platform/ui_controls.h"
+#include "platform/core/object.h"
+#include "platform/ui/input.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprite_button.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

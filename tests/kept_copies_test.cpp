@@ -14,9 +14,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/sdl_raster.h"
-#include "platform/sdl_renderer.h"
-#include "platform/sprite.h"
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sprite.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace testing_support {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "feedback/mavrel.h"
-#include "platform/audio_source.h"
-#include "platform/easing.h"
-#include "platform/hash_tween.h"
-#include "platform/log.h"
-#include "platform/particles.h"
-#include "platform/scene_walk.h"
-#include "platform/sprite_button.h"
-#include "platform/sprite_renderer.h"
+#include "platform/anim/easing.h"
+#include "platform/anim/hash_tween.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/log.h"
+#include "platform/core/scene_walk.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/sprite_button.h"
 #include "test_support.h"
 
 using namespace plat;

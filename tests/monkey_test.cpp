@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/log.h"
-#include "platform/monkey.h"
-#include "platform/registry.h"
+#include "platform/base/log.h"
+#include "platform/core/component.h"
+#include "platform/core/registry.h"
+#include "platform/play/monkey.h"
 #include "test_support.h"
 
 using namespace plat;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw_record.h"
-#include "platform/graphics.h"
-#include "platform/object.h"
-#include "platform/sprite.h"
+#include "platform/core/object.h"
+#include "platform/render/draw_record.h"
+#include "platform/render/graphics.h"
+#include "platform/render/sprite.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

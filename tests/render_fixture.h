@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/graphics.h"
-#include "platform/image_codec.h"
+#include "platform/core/engine.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/graphics.h"
 #include "test_support.h"
 
 namespace testing_support {

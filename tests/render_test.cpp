@@ -5,13 +5,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/camera.h"
-#include "platform/draw_record.h"
-#include "platform/graphics.h"
-#include "platform/renderer.h"
-#include "platform/sprite.h"
-#include "platform/sprite_renderer.h"
-#include "platform/ui_graphics.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_record.h"
+#include "platform/render/graphics.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/ui_graphics.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

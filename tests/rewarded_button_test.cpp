@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "ads/RewardedButton.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/stored_settings.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/services/stored_settings.h"
 #include "test_support.h"
 
 using namespace plat;

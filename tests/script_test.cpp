@@ -3,11 +3,11 @@
 
 #include <SDL_image.h>
 
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/script.h"
-#include "platform/sdl_handles.h"
+#include "platform/base/log.h"
+#include "platform/base/sdl/sdl_handles.h"
+#include "platform/core/object.h"
+#include "platform/play/script.h"
+#include "platform/ui/input.h"
 #include "game_fixture.h"
 
 using namespace testing_support;

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/app_options.h"
-#include "platform/device.h"
-#include "platform/json_record.h"
-#include "platform/stored_settings.h"
+#include "platform/app/app_options.h"
+#include "platform/core/json_record.h"
+#include "platform/services/device.h"
+#include "platform/services/stored_settings.h"
 #include "test_support.h"
 
 using namespace plat;

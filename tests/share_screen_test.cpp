@@ -9,11 +9,11 @@
 
 #include "config/BuildSettings.h"
 #include "game_fixture.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/share_sheet.h"
-#include "platform/tween.h"
-#include "platform/ui_controls.h"
+#include "platform/anim/tween.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+#include "platform/services/share_sheet.h"
+#include "platform/ui/ui_controls.h"
 #include "share/MinimumDemo.h"
 
 using namespace testing_support;

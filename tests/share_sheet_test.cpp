@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/log.h"
-#include "platform/share_sheet.h"
+#include "platform/base/log.h"
+#include "platform/services/share_sheet.h"
 
 using namespace testing_support;
 

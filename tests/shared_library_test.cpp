@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/shared_library.h"
+#include "platform/base/shared_library.h"
 
 namespace {
 

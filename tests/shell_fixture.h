@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/YodoAdsProvider.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
 #include "test_support.h"
 
 // Counts the interstitials asked of it and shows nothing. The manager takes

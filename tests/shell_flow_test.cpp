@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "platform/image_codec.h"
+#include "platform/media/image_codec.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "platform/log.h"
-#include "platform/ui_graphics.h"
+#include "platform/base/log.h"
+#include "platform/ui/ui_graphics.h"
 #include "shell/LoadingScene.h"
 #include "shell_fixture.h"
 

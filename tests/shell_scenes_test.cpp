@@ -8,14 +8,14 @@
 
 #include "audio/AudioManager.h"
 #include "gameplay_fixture.h"
-#include "platform/animator.h"
-#include "platform/audio.h"
-#include "platform/audio_source.h"
-#include "platform/device.h"
-#include "platform/input.h"
-#include "platform/installed_apps.h"
-#include "platform/log.h"
-#include "platform/ui_controls.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/log.h"
+#include "platform/services/device.h"
+#include "platform/services/installed_apps.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_controls.h"
 #include "shell/LoadingScene.h"
 
 using namespace plat;

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/sdl_raster.h"
-#include "platform/sprite.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sprite.h"
 #include "render_fixture.h"
 
 using plat::PixelSize;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/sdl_raster.h"
-#include "platform/sprite.h"
+#include "platform/core/engine.h"
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sprite.h"
 #include "render_fixture.h"
 
 using plat::PixelSize;

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/read_file.h"
-#include "platform/sdl_handles.h"
-#include "platform/svg_rows.h"
+#include "platform/base/read_file.h"
+#include "platform/base/sdl/sdl_handles.h"
+#include "platform/media/svg_rows.h"
 
 namespace fs = std::filesystem;
 using plat::shapesReachingRows;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
 namespace testing_support {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/ui.h"
-#include "platform/ui_controls.h"
+#include "platform/core/object.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/read_file.h"
-#include "platform/sdl_raster.h"
-#include "platform/sprite.h"
-#include "platform/sprite_renderer.h"
+#include "platform/base/read_file.h"
+#include "platform/core/object.h"
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 using namespace testing_support;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/easing.h"
-#include "platform/path.h"
-#include "platform/tween.h"
+#include "platform/anim/easing.h"
+#include "platform/anim/path.h"
+#include "platform/anim/tween.h"
 #include "test_support.h"
 
 using namespace plat;

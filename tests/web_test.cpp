@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "loopback_server.h"
-#include "platform/component.h"
-#include "platform/image_codec.h"
-#include "platform/installed_apps.h"
-#include "platform/object.h"
-#include "platform/web.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/media/image_codec.h"
+#include "platform/services/installed_apps.h"
+#include "platform/services/web.h"
 #include "test_support.h"
 
 using namespace plat;

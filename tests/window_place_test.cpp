@@ -2,8 +2,8 @@
 // record is ignored with one line instead of opening a window out of reach.
 #include <gtest/gtest.h>
 
-#include "platform/log.h"
-#include "platform/window_place.h"
+#include "platform/app/window_place.h"
+#include "platform/base/log.h"
 #include "test_support.h"
 
 using namespace testing_support;

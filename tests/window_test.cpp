@@ -31,10 +31,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl_handles.h"
-#include "platform/sdl_raster.h"
-#include "platform/sprite.h"
-#include "platform/window.h"
+#include "platform/app/sdl/window.h"
+#include "platform/base/sdl/sdl_handles.h"
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sprite.h"
 #include "game_fixture.h"
 
 using namespace testing_support;

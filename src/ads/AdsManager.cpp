@@ -2,9 +2,9 @@
 
 #include "ads/YodoAdsProvider.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
 plat::Ref<AdsManager> AdsManager::Instance;
 

@@ -8,8 +8,8 @@
 #include "ads/IAdsProvider.h"
 #include "ads/NumberedEnum.h"
 #include "ads/StringCallback.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/core/component.h"
 
 class AdsManager : public plat::Component {
   PLAT_COMPONENT(AdsManager)

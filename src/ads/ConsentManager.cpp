@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
 
 PLAT_REGISTER(ConsentManager);
 

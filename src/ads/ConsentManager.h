@@ -1,10 +1,10 @@
 #pragma once
 // The age and consent dialog: an age slider with its label, a continue
 // button that waits for an age above 0, and the privacy and terms links.
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/ui_controls.h"
-#include "platform/ui_graphics.h"
+#include "platform/base/handle.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_graphics.h"
 
 class ConsentManager : public plat::Component {
   PLAT_COMPONENT(ConsentManager)

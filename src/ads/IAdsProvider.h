@@ -2,7 +2,7 @@
 // What every ads provider offers the ads manager. A provider is a component
 // on the manager's own object, so the manager holds it by a checked reference.
 #include "ads/StringCallback.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class IAdsProvider : public plat::Component {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "platform/value_codec.h"
+#include "platform/core/value_codec.h"
 
 struct NumberedChoice {
   const char* name;

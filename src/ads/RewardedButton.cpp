@@ -1,9 +1,9 @@
 #include "ads/RewardedButton.h"
 
 #include "ads/AdsManager.h"
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/stored_settings.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/services/stored_settings.h"
 
 PLAT_REGISTER(RewardedButton);
 

@@ -3,9 +3,9 @@
 // reward unlocks the item for good through the stored settings.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/ui_controls.h"
+#include "platform/base/handle.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_controls.h"
 
 class RewardedButton : public plat::Component {
   PLAT_COMPONENT(RewardedButton)

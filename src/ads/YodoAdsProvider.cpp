@@ -4,9 +4,9 @@
 
 #include "ads/AdsManager.h"
 #include "config/BuildSettings.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
 PLAT_REGISTER(YodoAdsProvider);
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ads/IAdsProvider.h"
-#include "platform/ad_sdk.h"
+#include "platform/adsim/ad_sdk.h"
 
 class YodoAdsProvider : public IAdsProvider {
   PLAT_COMPONENT(YodoAdsProvider)

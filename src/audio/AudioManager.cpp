@@ -1,9 +1,9 @@
 #include "audio/AudioManager.h"
 
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
 
 plat::Ref<AudioManager> AudioManager::instance;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/Sound.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class AudioManager : public plat::Component {
   PLAT_COMPONENT(AudioManager)

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/value_codec.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/value_codec.h"
 
 struct Sound {
   std::string name;

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
-#include "platform/hash_tween.h"
-#include "platform/sprite_button.h"
-#include "platform/particles.h"
-#include "platform/sprite_renderer.h"
+#include "platform/anim/hash_tween.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/render/particles.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/sprite_button.h"
 
 namespace mavrel_namespace {
 

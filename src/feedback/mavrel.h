@@ -8,8 +8,8 @@
 // taken stay done.
 #include <string>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace mavrel_namespace {
 

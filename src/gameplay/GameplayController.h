@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "gameplay/itemsData.h"
-#include "platform/component.h"
-#include "platform/sprite.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui_graphics.h"
 
 class GameplayController : public plat::Component {
   PLAT_COMPONENT(GameplayController)

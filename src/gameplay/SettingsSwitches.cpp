@@ -1,9 +1,9 @@
 #include "gameplay/SettingsSwitches.h"
 
 #include "audio/AudioManager.h"
-#include "platform/audio.h"
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 
 PLAT_REGISTER(SettingsSwitches);
 

@@ -2,8 +2,8 @@
 // The dressing room's settings switches show the live state each time the
 // panel opens: music playing, sounds audible, vibration allowed. A change
 // made in the menu's panel, or music that never started, shows as it is.
-#include "platform/component.h"
-#include "platform/ui_controls.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_controls.h"
 
 class SettingsSwitches : public plat::Component {
   PLAT_COMPONENT(SettingsSwitches)

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/value_codec.h"
-#include "platform/sprite_renderer.h"
+#include "platform/core/value_codec.h"
+#include "platform/render/sprite_renderer.h"
 
 struct itemsData {
   std::string itemName;

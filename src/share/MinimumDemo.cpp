@@ -1,14 +1,14 @@
 #include "share/MinimumDemo.h"
 
 #include "config/BuildSettings.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/photo_album.h"
-#include "platform/screen_capture.h"
-#include "platform/share_sheet.h"
-#include "platform/tween.h"
+#include "platform/anim/tween.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/screen_capture.h"
+#include "platform/services/device.h"
+#include "platform/services/photo_album.h"
+#include "platform/services/share_sheet.h"
 
 PLAT_REGISTER(MinimumDemo);
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/image_codec.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/media/image_codec.h"
+#include "platform/render/camera.h"
+#include "platform/ui/ui_graphics.h"
 
 class MinimumDemo : public plat::Component {
   PLAT_COMPONENT(MinimumDemo)

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ads/AdsManager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/core/engine.h"
 
 int32_t LoadingScene::SceneNumber = 0;
 

@@ -4,8 +4,8 @@
 // chosen by SceneNumber.
 #include <cstdint>
 
-#include "platform/component.h"
-#include "platform/ui_graphics.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_graphics.h"
 
 class LoadingScene : public plat::Component {
   PLAT_COMPONENT(LoadingScene)

@@ -1,11 +1,11 @@
 #include "shell/Mainmenue.h"
 
-#include "platform/animator.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/anim/animator.h"
+#include "platform/anim/tween.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/services/device.h"
+#include "platform/ui/input.h"
 #include "shell/LoadingScene.h"
 #include "shell/links.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main menu: the bouncing title, play, the exit question on the back key,
 // the rate and privacy links and the way into the settings panel.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class Mainmenue : public plat::Component {
   PLAT_COMPONENT(Mainmenue)

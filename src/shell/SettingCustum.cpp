@@ -1,9 +1,9 @@
 #include "shell/SettingCustum.h"
 
 #include "audio/AudioManager.h"
-#include "platform/audio.h"
-#include "platform/engine.h"
-#include "platform/object.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "shell/links.h"
 
 PLAT_REGISTER(SettingCustum);

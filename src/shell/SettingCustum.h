@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/value_codec.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
+#include "platform/core/value_codec.h"
 
 // One row: which of its two looks is shown.
 struct SettingBtns {

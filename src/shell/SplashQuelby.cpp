@@ -1,6 +1,6 @@
 #include "shell/SplashQuelby.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 PLAT_REGISTER(SplashQuelby);
 

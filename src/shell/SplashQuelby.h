@@ -1,7 +1,7 @@
 #pragma once
 // Leaves the splash scene for the main menu after a fixed wait. The pending
 // call goes with the splash scene if something else leaves it first.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class SplashQuelby : public plat::Component {
   PLAT_COMPONENT(SplashQuelby)

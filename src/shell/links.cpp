@@ -3,7 +3,7 @@
 #include <string>
 
 #include "config/BuildSettings.h"
-#include "platform/device.h"
+#include "platform/services/device.h"
 
 namespace shell_links {
 

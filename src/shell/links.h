@@ -1,6 +1,6 @@
 #pragma once
 // The two pages the menu and the settings panel link to.
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace shell_links {
 

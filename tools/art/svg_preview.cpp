@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_handles.h"
+#include "platform/base/sdl/sdl_handles.h"
 
 namespace {
 

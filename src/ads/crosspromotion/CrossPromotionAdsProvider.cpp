@@ -2,7 +2,7 @@
 
 #include "ads/AdmobMediationAdsProvider.h"
 #include "ads/crosspromotion/CrossPromotionManager.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 PLAT_REGISTER(CrossPromotionAdsProvider);
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/value_codec.h"
+#include "platform/core/value_codec.h"
 
 // One promoted game. The interstitial and banner entries have the same shape.
 struct CrossPromotionGame {

@@ -7,16 +7,17 @@
 
 #include "ads/AdsManager.h"
 #include "config/BuildSettings.h"
-#include "platform/device.h"
-#include "platform/engine.h"
-#include "platform/image_codec.h"
-#include "platform/installed_apps.h"
-#include "platform/json_record.h"
-#include "platform/log.h"
-#include "platform/object.h"
-#include "platform/read_file.h"
-#include "platform/scene_walk.h"
-#include "platform/web.h"
+#include "platform/base/log.h"
+#include "platform/base/read_file.h"
+#include "platform/base/save_file.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_record.h"
+#include "platform/core/object.h"
+#include "platform/core/scene_walk.h"
+#include "platform/media/image_codec.h"
+#include "platform/services/device.h"
+#include "platform/services/installed_apps.h"
+#include "platform/services/web.h"
 
 namespace {
 

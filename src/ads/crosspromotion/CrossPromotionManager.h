@@ -12,11 +12,11 @@
 
 #include "ads/StringCallback.h"
 #include "ads/crosspromotion/CrossPromotionData.h"
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/sprite.h"
-#include "platform/ui_graphics.h"
+#include "platform/audio/audio_source.h"
+#include "platform/base/handle.h"
+#include "platform/core/component.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/ui_graphics.h"
 
 class CrossPromotionManager : public plat::Component {
   PLAT_COMPONENT(CrossPromotionManager)

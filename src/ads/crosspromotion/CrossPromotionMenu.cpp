@@ -1,7 +1,7 @@
 #include "ads/crosspromotion/CrossPromotionMenu.h"
 
 #include "ads/crosspromotion/SceneTrail.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 PLAT_REGISTER(CrossPromotionMenu);
 

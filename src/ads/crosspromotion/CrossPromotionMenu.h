@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ads/crosspromotion/CrossPromotionManager.h"
-#include "platform/component.h"
-#include "platform/handle.h"
+#include "platform/base/handle.h"
+#include "platform/core/component.h"
 
 class CrossPromotionMenu : public plat::Component {
   PLAT_COMPONENT(CrossPromotionMenu)

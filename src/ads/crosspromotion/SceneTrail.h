@@ -3,7 +3,7 @@
 // on. The menu tells from it how the player got there.
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 class SceneTrail : public plat::Service {
  public:

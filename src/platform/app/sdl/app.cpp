@@ -1,0 +1,308 @@
+#include "platform/app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/adsim/ad_sdk.h"
+#include "platform/app/game_root.h"
+#include "platform/app/sdl/window.h"
+#include "platform/app/window_place.h"
+#include "platform/base/log.h"
+#include "platform/base/read_file.h"
+#include "platform/base/sdl/sdl_media_libraries.h"
+#include "platform/play/monkey.h"
+#include "platform/play/script.h"
+#include "platform/render/graphics.h"
+#include "platform/ui/input.h"
+
+namespace plat {
+
+EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& root) {
+  EngineConfig c;
+  c.scenesDir = root / "scenes";
+  c.assetsDir = root / "assets";
+  c.dataDir = o.dataDir;
+  c.headless = o.headless;
+  c.adNetworkProfile = o.adNetwork;
+  c.seed = o.seed ? *o.seed
+                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return c;
+}
+
+namespace {
+// Window events into the engine. False once the window is closed. Input and
+// a window shown anew make the next frame drawn even if it looks the same.
+bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
+  Input& input = engine.service<Input>();
+  Graphics& graphics = engine.service<Graphics>();
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_KEYDOWN:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: graphics.invalidate(); break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.state != 0) graphics.invalidate();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          graphics.invalidate();
+        break;
+      default: break;
+    }
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AdSdk::systemFocusChanged(engine, true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AdSdk::systemFocusChanged(engine, false);
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.noteMoved();
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        // The window's own keys, so they work in scripted play as well;
+        // Escape stays the game's back key.
+        if (e.key.keysym.sym == SDLK_F11 ||
+            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+          window.toggleFullscreen();
+        else if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE)
+          input.keyDown(Key::Escape);
+        break;
+      // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; those are skipped.
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!acceptInput || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        const Vec2 p = window.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(p);
+        else input.pointerUp(p);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (acceptInput && e.motion.which != SDL_TOUCH_MOUSEID)
+          input.pointerMove(window.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (!acceptInput) break;
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window.window(), &w, &h);
+        const Vec2 p = window.toDesign(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        if (e.type == SDL_FINGERDOWN) input.pointerDown(p);
+        else if (e.type == SDL_FINGERMOTION) input.pointerMove(p);
+        else input.pointerUp(p);
+        break;
+      }
+      default: break;
+    }
+  }
+  return open;
+}
+
+// A script's window key goes the way a pressed one does: through the event queue.
+void pushWindowKey(const std::string& key) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = key == "f11" ? SDLK_F11 : SDLK_RETURN;
+  e.key.keysym.mod = key == "f11" ? KMOD_NONE : KMOD_LALT;
+  SDL_PushEvent(&e);
+}
+
+// Shows the frame when it differs from the one on the screen.
+bool showChanges(Graphics& g) {
+  if (!g.drawChanges()) return false;
+  g.present();
+  return true;
+}
+
+// Waits until the performance counter reaches `due`, taking events as they
+// come; false once the window is closed.
+bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window) {
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
+    const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) * 1000 / ticks));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && !pumpEvents(engine, window, true)) return false;
+  }
+  return true;
+}
+
+int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
+  Graphics& g = engine.service<Graphics>();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  const auto period = static_cast<Uint64>(o.step * ticks);
+  Uint64 due = last;
+  long presented = 0;
+  while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
+    if (!pumpEvents(engine, window, true)) break;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window) counts as one ordinary frame.
+    double dt = static_cast<double>(now - last) / ticks;
+    if (dt > 0.1) dt = o.step;
+    last = now;
+    engine.frame(dt);
+    // A frame count measures drawing: every frame is drawn then.
+    const bool shown = o.frames > 0 ? (g.drawFrame(), g.present(), true) : showChanges(g);
+    if (shown && o.frames > 0 && ++presented >= o.frames) break;
+    // A present that waits for the display paces the loop; else it waits
+    // for the next frame's time itself, unchanged frames included, and a
+    // late frame starts the count afresh instead of hurrying to catch up.
+    if (shown && window.vsync()) {
+      due = SDL_GetPerformanceCounter();
+      continue;
+    }
+    due += period;
+    if (const Uint64 after = SDL_GetPerformanceCounter(); due < after) due = after;
+    if (!waitUntil(due, engine, window)) break;
+  }
+  return 0;
+}
+
+// Headless on the fixed clock; with a frame count every frame is drawn off
+// screen, so its cost can be measured.
+int runHeadless(Engine& engine, const AppOptions& o) {
+  const double end = o.seconds;
+  long drawn = 0;
+  while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) {
+    engine.frame(o.step);
+    if (o.frames > 0) {
+      engine.service<Graphics>().drawFrame();
+      if (++drawn >= o.frames) break;
+    }
+  }
+  return 0;
+}
+
+// Random play on the headless clock; each restart is a fresh game at its
+// first scene, as when the player starts it again after quitting.
+int monkey(const AppOptions& o, const std::filesystem::path& root) {
+  MonkeyOptions m;
+  m.events = o.monkey;
+  m.seed = o.seed.value_or(0);
+  m.step = o.step;
+  AppOptions headless = o;
+  headless.headless = true;
+  headless.seed = m.seed;
+  log::setStderr(false);
+  const GameFactory start = [&headless, &root]() -> std::unique_ptr<Engine> {
+    auto engine = std::make_unique<Engine>(engineConfigFor(headless, root));
+    const std::string first =
+        !headless.scene.empty() ? headless.scene : (engine->sceneCount() > 0 ? engine->buildList()[0] : "");
+    if (first.empty() || !engine->loadSceneNow(first)) {
+      std::fprintf(stderr, "monkey: no scene to start with\n");
+      return nullptr;
+    }
+    return engine;
+  };
+  return runMonkey(start, m);
+}
+
+int play(const AppOptions& o) {
+  if (!o.logFile.empty() && !log::openFile(o.logFile)) {
+    log::error("Cannot write the log file " + o.logFile);
+    return 1;
+  }
+  std::vector<ScriptCommand> script;
+  if (!o.script.empty()) {
+    const std::optional<std::string> text = readFile(o.script);
+    if (!text) {
+      log::error("Cannot read the script " + o.script);
+      return 2;
+    }
+    try {
+      script = parseScript(*text, o.script);
+    } catch (const ScriptError& e) {
+      log::error(e.what());
+      return 2;
+    }
+  }
+
+  std::string tried;
+  const std::optional<std::filesystem::path> root = gameRoot(tried);
+  if (!root) {
+    log::error("Cannot find the game's scenes and assets (looked in " + tried + ")");
+    return 1;
+  }
+  if (o.monkey > 0) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    return monkey(o, *root);
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  const std::filesystem::path placeFile = std::filesystem::path(o.dataDir) / kWindowPlaceFile;
+  std::unique_ptr<WindowRenderer> window;
+  if (!o.headless) {
+    // A Wayland desktop matches the window to its menu entry by this name.
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", EngineConfig{}.appId.c_str(), 0);
+    std::string why;
+    window = WindowRenderer::open(o.windowScale, readWindowPlace(placeFile), why);
+    if (!window) {
+      log::info("No display found: running headless");
+      if (displayNamed()) log::info("The window could not be opened: " + why);
+    }
+  }
+  AppOptions effective = o;
+  effective.headless = !window;
+
+  Engine engine(engineConfigFor(effective, *root));
+  WindowRenderer* win = window.get();
+  if (window) {
+    window->setIcon(engine.config().assetsDir / "art" / "icon" / "pomplet_64.png");
+    engine.service<Graphics>().setScreen(std::move(window));
+  }
+  // Off screen, the screen's pixels are made while the first scene loads.
+  if (!win) engine.service<Graphics>().prepareScreen();
+  const std::string first = !o.scene.empty() ? o.scene : (engine.sceneCount() > 0 ? engine.buildList()[0] : "");
+  if (first.empty() || !engine.loadSceneNow(first)) {
+    log::error("No scene to start with");
+    return 1;
+  }
+
+  if (win) {
+    int code = 0;
+    if (!o.script.empty()) {
+      Graphics& g = engine.service<Graphics>();
+      const FrameRunner frame = [&] {
+        if (!pumpEvents(engine, *win, false)) return false;
+        engine.frame(o.step);
+        showChanges(g);
+        return !engine.quitRequested();
+      };
+      code = playScript(engine, script, o.script, o.step, frame, pushWindowKey);
+    } else {
+      code = runWindowed(engine, *win, o);
+    }
+    saveWindowPlace(placeFile, win->place());
+    return code;
+  }
+  if (!o.script.empty()) {
+    const FrameRunner frame = [&] {
+      engine.frame(o.step);
+      return !engine.quitRequested();
+    };
+    return playScript(engine, script, o.script, o.step, frame);
+  }
+  return runHeadless(engine, o);
+}
+}  // namespace
+
+int runApp(const AppOptions& o) {
+  startLoadingMediaLibraries();
+  const int code = play(o);
+  // After the engine and every SDL object it held are gone.
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace plat

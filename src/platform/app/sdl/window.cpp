@@ -1,0 +1,231 @@
+#include "platform/app/sdl/window.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/base/log.h"
+#include "platform/base/sdl/sdl_media_libraries.h"
+
+namespace plat {
+
+bool displayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+WindowRenderer::~WindowRenderer() {
+  // The renderer and its textures go before the window they draw into.
+  releaseTextures();
+  renderer_.reset();
+}
+
+namespace {
+// True when the window's title bar would be on some display: a place saved
+// on a screen that has since been unplugged must not open out of reach.
+bool onSomeDisplay(const WindowPlace& p) {
+  const SDL_Rect grip{p.x, p.y, std::max(1, p.width), 32};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds, common;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&grip, &bounds, &common) && common.w >= 32)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last, std::string& error) {
+  int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (scale <= 0 && last) {
+    w = last->width;
+    h = last->height;
+    if (onSomeDisplay(*last)) x = last->x, y = last->y;
+  } else {
+    if (scale <= 0) {
+      SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
+      SDL_GetDisplayUsableBounds(0, &usable);
+      // Leave room for the title bar.
+      scale = std::clamp(static_cast<float>(usable.h - 48) / kDesignHeight, 0.25f, 4.0f);
+    }
+    w = static_cast<int>(kDesignWidth * scale), h = static_cast<int>(kDesignHeight * scale);
+    // An explicit size still goes back where the player left the window.
+    if (last && onSomeDisplay(*last)) x = last->x, y = last->y;
+  }
+  window_.reset(SDL_CreateWindow("Pomplet Dress-Up", x, y, w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_.get(), kDesignWidth / 8, kDesignHeight / 8);
+  if (!createRenderer(error)) return false;
+  noteMoved();
+  if (last && last->fullscreen) toggleFullscreen();
+  return true;
+}
+
+namespace {
+// The renderer string of the GL driver behind the current context, or "".
+std::string glRendererName() {
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(0x1F01 /* GL_RENDERER */) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+bool softwareRasteriser(const std::string& glRenderer) {
+  for (const char* n : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "swrast"})
+    if (glRenderer.find(n) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+bool WindowRenderer::createRenderer(std::string& error) {
+  const char* env = std::getenv("POMPLET_WINDOW_DRAWING");
+  std::string want = env ? env : "";
+  if (!want.empty() && want != "software" && want != "accelerated") {
+    log::error("POMPLET_WINDOW_DRAWING=" + want + " is neither software nor accelerated; ignored");
+    want.clear();
+  }
+  std::string why = "POMPLET_WINDOW_DRAWING=software";
+  if (want != "software") {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (renderer_) {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer_.get(), &info);
+      const std::string name = info.name ? info.name : "";
+      // A GL driver that rasterises on the processor spends far more on a
+      // frame than SDL's own blits do, and swaps whole frames.
+      const std::string gl = name.rfind("opengl", 0) == 0 ? glRendererName() : "";
+      if (want == "accelerated" || !softwareRasteriser(gl)) {
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) + ")");
+        return true;
+      }
+      why = "the GL driver rasterises on the processor: " + gl;
+      renderer_.reset();
+    } else {
+      why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+    }
+  }
+  // The window's own pixels rather than a texture drawn through GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!renderer_) {
+    // A video driver without pixels of its own for a window: as before, then.
+    log::info(std::string("Window drawing: no software window (") + SDL_GetError() + "), accelerated instead");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_PRESENTVSYNC));
+    if (!renderer_) {
+      error = SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info{};
+    vsync_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    return true;
+  }
+  software_ = true;
+  // As off screen: software triangles cost far more than a rotated blit.
+  rotatedCopies_ = true;
+  log::info("Window drawing: software (" + why + ")");
+  return true;
+}
+
+void WindowRenderer::present(const std::vector<PixelRect>& changed) {
+  if (!software_) {
+    SDL_RenderPresent(sdl());
+    return;
+  }
+  if (changed.empty()) return;
+  SDL_RenderFlush(sdl());
+  parts_.clear();
+  for (const PixelRect& r : changed) parts_.push_back({r.x, r.y, r.w, r.h});
+  // Fails only when a resize has just replaced the pixels; that frame is redrawn whole.
+  SDL_UpdateWindowSurfaceRects(window_.get(), parts_.data(), static_cast<int>(parts_.size()));
+}
+
+bool WindowRenderer::fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void WindowRenderer::toggleFullscreen() {
+  // Desktop full screen keeps the display's mode, so leaving it is instant
+  // and the letterbox simply grows to the whole screen.
+  const bool leaving = fullscreen();
+  if (!leaving) noteMoved();
+  if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log::error(std::string("Cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  // Back to the window as it was, also where the desktop does not restore
+  // it by itself (and would otherwise leave a screen-sized window behind).
+  if (leaving) {
+    SDL_SetWindowSize(window_.get(), normal_.width, normal_.height);
+    SDL_SetWindowPosition(window_.get(), normal_.x, normal_.y);
+  }
+}
+
+void WindowRenderer::noteMoved() {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_.get(), &normal_.x, &normal_.y);
+  SDL_GetWindowSize(window_.get(), &normal_.width, &normal_.height);
+  // The position is the picture's; a new window is placed by its frame, so
+  // without the title bar taken off it would creep down at every start.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, nullptr, nullptr) == 0) {
+    normal_.x -= left;
+    normal_.y -= top;
+  }
+}
+
+WindowPlace WindowRenderer::place() const {
+  WindowPlace p = normal_;
+  p.fullscreen = fullscreen();
+  return p;
+}
+
+void WindowRenderer::setIcon(const std::filesystem::path& png) {
+  sdl::SurfacePtr icon(imageLibrary().load(png.c_str()));
+  if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
+}
+
+int WindowRenderer::width() const {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(sdl(), &w, &h);
+  return w;
+}
+
+int WindowRenderer::height() const {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(sdl(), &w, &h);
+  return h;
+}
+
+Vec2 WindowRenderer::toDesign(float wx, float wy) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  // Mouse events come in window points; the letterbox is worked out in
+  // output pixels, which differ on high-density screens.
+  const float kx = static_cast<float>(width()) / std::max(1, ww), ky = static_cast<float>(height()) / std::max(1, wh);
+  const PixelRect a = screenArea();
+  return {(wx * kx - a.x) * kDesignWidth / std::max(1, a.w), (wy * ky - a.y) * kDesignHeight / std::max(1, a.h)};
+}
+
+std::unique_ptr<WindowRenderer> WindowRenderer::open(float scale, const std::optional<WindowPlace>& last,
+                                                     std::string& error) {
+  if (!displayNamed()) {
+    error = "no DISPLAY or WAYLAND_DISPLAY is set";
+    return nullptr;
+  }
+  auto video = std::make_unique<sdl::Subsystem>(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (!video->ok()) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<WindowRenderer> w(new WindowRenderer(std::move(video)));
+  if (!w->create(scale, last, error)) return nullptr;
+  return w;
+}
+
+}  // namespace plat

@@ -1,0 +1,74 @@
+#pragma once
+// The game's window: portrait 9:16, resizable, the picture letterboxed, in
+// a window or on the whole screen.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/app/window_place.h"
+#include "platform/render/sdl/sdl_renderer.h"
+
+namespace plat {
+
+// True when an X11 or Wayland display is named in the environment.
+bool displayNamed();
+
+class WindowRenderer final : public SdlRenderer {
+ public:
+  // scale 0 fits the desktop's usable height, or takes the size of `last`
+  // (the place of the last run) when there is one; a last place that is on
+  // no display of this desktop any more is centred instead. nullptr and a
+  // reason when no window can be opened.
+  static std::unique_ptr<WindowRenderer> open(float scale, const std::optional<WindowPlace>& last,
+                                              std::string& error);
+  ~WindowRenderer() override;
+
+  int width() const override;
+  int height() const override;
+  // Drawn in software, the window's own pixels stay and only the changed
+  // parts are sent to the display; an accelerated renderer swaps buffers.
+  bool keepsPixels() const override { return software_; }
+  void present(const std::vector<PixelRect>& changed) override;
+  // Drawn by the processor into the window's pixels rather than by a GPU.
+  bool software() const { return software_; }
+  // Presents wait for the display's refresh.
+  bool vsync() const { return vsync_; }
+  SDL_Window* window() const { return window_.get(); }
+  // Window coordinates (as in mouse events) to design pixels, y down.
+  Vec2 toDesign(float windowX, float windowY) const;
+
+  // Full screen at the desktop's resolution, the picture letterboxed as in the window.
+  void toggleFullscreen();
+  bool fullscreen() const;
+  // Call after the window moved or changed size: keeps its size and place in
+  // a window, which full screen leaves alone.
+  void noteMoved();
+  // What the next run opens with.
+  WindowPlace place() const;
+  // The desktop's icon for the window (title bar, task switcher).
+  void setIcon(const std::filesystem::path& png);
+
+ protected:
+  // Drawn in software, SDL draws into the window's own pixels: the surface it
+  // takes afresh after a resize, as SDL's software backend does.
+  SDL_Surface* drawnInto() override { return software_ ? SDL_GetWindowSurface(window_.get()) : nullptr; }
+
+ private:
+  explicit WindowRenderer(std::unique_ptr<sdl::Subsystem> video) : video_(std::move(video)) {}
+  bool create(float scale, const std::optional<WindowPlace>& last, std::string& error);
+  // The accelerated renderer where there is a real GPU, else SDL's software
+  // renderer on the window's pixels (POMPLET_WINDOW_DRAWING chooses).
+  bool createRenderer(std::string& error);
+
+  std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
+  sdl::WindowPtr window_;
+  WindowPlace normal_;  // in a window, the last size and place
+  bool software_ = false, vsync_ = false;
+  std::vector<SDL_Rect> parts_;  // kept for its capacity
+};
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+// The drawing backend's side of sprites: their pixels are SDL surfaces in one
+// 32-bit format with alpha, so every target blends them alike.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/sdl/sdl_handles.h"
+#include "platform/media/image_codec.h"
+
+namespace plat {
+
+class Sprite;
+
+// A sprite's pixels, ARGB8888, in bands of rows from the top, each as wide
+// as the picture: one band, or those a large picture was made in (it is
+// kept so rather than copied into one surface).
+struct Raster {
+  struct Band {
+    sdl::SurfacePtr memory;   // owns the pixels when `surface` only points at them
+    sdl::SurfacePtr surface;  // ARGB8888
+  };
+  std::vector<Band> bands;
+
+  Raster() = default;
+  explicit Raster(sdl::SurfacePtr whole) { bands.push_back({nullptr, std::move(whole)}); }
+  int width() const { return bands.empty() ? 0 : bands.front().surface->w; }
+  int height() const {
+    int h = 0;
+    for (const Band& b : bands) h += b.surface->h;
+    return h;
+  }
+  // The 4-byte pixels of row y (0 <= y < height()).
+  const uint8_t* row(int y) const {
+    for (const Band& b : bands) {
+      if (y < b.surface->h) return static_cast<const uint8_t*>(b.surface->pixels) + static_cast<ptrdiff_t>(y) * b.surface->pitch;
+      y -= b.surface->h;
+    }
+    return nullptr;
+  }
+};
+
+// A sprite of fixed pixels, `pixelScale` output pixels per design pixel.
+// Throws std::runtime_error when there are no pixels.
+std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label);
+// An RGB24 surface sharing nothing with the picture.
+sdl::SurfacePtr surfaceFromPicture(const Picture& p);
+
+}  // namespace plat

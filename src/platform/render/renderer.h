@@ -1,0 +1,103 @@
+#pragma once
+// Drawing targets. One interface, two targets of the same backend
+// (sdl_renderer.h): a window, and an off-screen picture that needs no
+// display. Both draw through the same calls, so headless runs and tests see
+// what a player sees.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/base/math.h"
+#include "platform/media/picture_ops.h"
+
+namespace plat {
+
+class Sprite;
+
+// Design resolution: portrait 9:16.
+inline constexpr int kDesignWidth = 720;
+inline constexpr int kDesignHeight = 1280;
+
+// A tint: each channel of one colour times the other's.
+inline Color multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+struct Vertex {
+  Vec2 pos;  // output pixels, y down
+  Vec2 uv;   // 0..1, v down
+  Color color;
+};
+
+// A sprite's size in output pixels.
+struct PixelSize {
+  int w = 0, h = 0;
+  friend bool operator==(PixelSize, PixelSize) = default;
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // Output size in pixels.
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // The 9:16 part of the output the game draws in; the rest stays black.
+  PixelRect screenArea() const;
+
+  // Starts a frame: the whole output black, the screen area in this colour.
+  // Under a clip, only the clipped part.
+  virtual void begin(Color background) = 0;
+  // Drawing (begin included) touches only this rectangle of the output until
+  // the clip is lifted with nullopt.
+  virtual void clip(std::optional<PixelRect> r) { (void)r; }
+  // True when the pixels drawn stay until drawn over, so a frame can redraw
+  // only what changed; a window that swaps buffers has stale ones after a present.
+  virtual bool keepsPixels() const { return true; }
+  // A sprite (or, without one, a plain colour) on a quad whose corners are
+  // top-left, top-right, bottom-right, bottom-left in output pixels. A vector
+  // sprite gets pixels at the size the quad shows it at. `rasterScale` is the
+  // output pixels per design pixel of the target, the size a sprite is made
+  // at while its own scale is still changing.
+  void drawQuad(Sprite* sprite, float rasterScale, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax, Color color);
+  void drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                     const std::vector<int>& indices);
+  // The same with the sprite's pixel size chosen.
+  virtual void quadAt(Sprite* sprite, PixelSize size, const Vec2 corners[4], Vec2 uvMin, Vec2 uvMax,
+                      Color color) = 0;
+  virtual void trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
+                           const std::vector<int>& indices) = 0;
+  // A screen waits for a new size to hold for two frames before it makes new
+  // pixels (a tween of the scale keeps its old ones); a capture, drawn once,
+  // takes every size at once.
+  void setSizesSettle(bool settle) { sizesSettle_ = settle; }
+  // The pixels drawn so far inside the rectangle, as 24-bit RGB.
+  virtual Picture read(PixelRect r) = 0;
+  // Shows the frame (windows only). `changed` are the parts drawn since the
+  // last one shown; a window that redraws everything shows everything.
+  virtual void present(const std::vector<PixelRect>& changed) { (void)changed; }
+
+ private:
+  bool sizesSettle_ = true;
+};
+
+// Off-screen target of this size; throws std::runtime_error when the backend refuses.
+std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height);
+
+// An off-screen target whose pixels are made on another thread from now on:
+// a screen's worth of new memory takes milliseconds to touch, which a scene
+// loading meanwhile need not wait for.
+class SurfaceRendererAhead {
+ public:
+  SurfaceRendererAhead(int width, int height);
+  ~SurfaceRendererAhead();  // waits for the pixels, then lets them go
+  SurfaceRendererAhead(const SurfaceRendererAhead&) = delete;
+  SurfaceRendererAhead& operator=(const SurfaceRendererAhead&) = delete;
+  // The target, once its pixels are made; throws as makeSurfaceRenderer does.
+  // Once only.
+  std::unique_ptr<Renderer> take();
+
+ private:
+  struct Pixels;
+  std::unique_ptr<Pixels> pixels_;
+};
+
+}  // namespace plat

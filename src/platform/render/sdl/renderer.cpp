@@ -1,0 +1,512 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sprite.h"
+
+namespace plat {
+
+PixelRect Renderer::screenArea() const {
+  const int w = width(), h = height();
+  // Largest 9:16 rectangle, centred; bars on the long side.
+  if (static_cast<long>(w) * kDesignHeight > static_cast<long>(h) * kDesignWidth) {
+    const int aw = static_cast<int>(std::lround(static_cast<double>(h) * kDesignWidth / kDesignHeight));
+    return {(w - aw) / 2, 0, aw, h};
+  }
+  const int ah = static_cast<int>(std::lround(static_cast<double>(w) * kDesignHeight / kDesignWidth));
+  return {0, (h - ah) / 2, w, ah};
+}
+
+namespace {
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+}  // namespace
+
+namespace {
+float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// Rounded, and bounded where a camera zoomed absurdly far asks for more
+// than an int holds (the sprite then refuses that size).
+int pixels(float v) { return static_cast<int>(std::clamp(std::round(v), 1.0f, 1e9f)); }
+}  // namespace
+
+void Renderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
+  PixelSize size;
+  if (sprite) {
+    // The whole sprite's size at the quad's scale, also when it shows a part (a fill).
+    const float du = std::max(std::fabs(uvMax.x - uvMin.x), 1e-3f), dv = std::max(std::fabs(uvMax.y - uvMin.y), 1e-3f);
+    const PixelSize wanted{pixels(distance(q[0], q[1]) / du), pixels(distance(q[0], q[3]) / dv)};
+    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
+    size = sprite->drawSize(wanted, base, sizesSettle_);
+  }
+  quadAt(sprite, size, q, uvMin, uvMax, color);
+}
+
+void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
+                             const std::vector<int>& indices) {
+  PixelSize size;
+  if (sprite) {
+    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
+    size = sprite->drawSize(base, base, sizesSettle_);
+  }
+  trianglesAt(sprite, size, vertices, indices);
+}
+
+const Raster* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
+  const Raster* raster = sprite.raster(size);
+  return raster && !raster->bands.empty() ? raster : nullptr;
+}
+
+SDL_Texture* SdlRenderer::texture(Sprite& sprite, const Raster& pixels) {
+  Entry& e = textures_[sprite.id()];
+  if (!e.texture || e.version != sprite.rasterVersion()) {
+    // Band by band into one texture.
+    e.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      pixels.width(), pixels.height()));
+    int top = 0;
+    for (const Raster::Band& b : pixels.bands) {
+      const SDL_Rect rows{0, top, b.surface->w, b.surface->h};
+      if (e.texture && SDL_UpdateTexture(e.texture.get(), &rows, b.surface->pixels, b.surface->pitch) != 0)
+        e.texture.reset();
+      top += b.surface->h;
+    }
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
+    // Copies of the old pixels are of no use any more.
+    if (e.version) dropCopies(sprite.id());
+    e.version = sprite.rasterVersion();
+    e.sprite = sprite.weak_from_this();
+  }
+  return e.texture.get();
+}
+
+void SdlRenderer::begin(Color background) {
+  // Textures and copies of sprites nobody holds any more.
+  std::erase_if(textures_, [this](const auto& kv) {
+    if (!kv.second.sprite.expired()) return false;
+    dropCopies(kv.first);
+    return true;
+  });
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  // Clearing ignores the clip; filling keeps to it.
+  if (clipped_) SDL_RenderFillRect(renderer_.get(), nullptr);
+  else SDL_RenderClear(renderer_.get());
+  const PixelRect a = screenArea();
+  const SDL_Rect r{a.x, a.y, a.w, a.h};
+  SDL_Color c = sdlColor(background);
+  SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, 255);
+  SDL_RenderFillRect(renderer_.get(), &r);
+}
+
+void SdlRenderer::clip(std::optional<PixelRect> r) {
+  clipped_ = r.has_value();
+  if (!r) {
+    SDL_RenderSetClipRect(renderer_.get(), nullptr);
+    return;
+  }
+  const SDL_Rect c{r->x, r->y, r->w, r->h};
+  SDL_RenderSetClipRect(renderer_.get(), &c);
+}
+
+void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
+  if (color.a <= 0) return;
+  const Raster* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  if (sprite && !pixels) return;
+  const SDL_Color c = sdlColor(color);
+  const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
+  if (!axisAligned && !(pixels && rotatedCopies_ && rectangular(q))) {
+    SDL_Texture* tex = sprite ? texture(*sprite, *pixels) : nullptr;
+    if (sprite && !tex) return;
+    // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
+    const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {uvMin.x, uvMin.y}},
+                             {{q[1].x, q[1].y}, c, {uvMax.x, uvMin.y}},
+                             {{q[2].x, q[2].y}, c, {uvMax.x, uvMax.y}},
+                             {{q[3].x, q[3].y}, c, {uvMin.x, uvMax.y}}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    geometry(tex, v, 4, kIndices, 6);
+    return;
+  }
+  if (!pixels) {
+    const float x0 = std::min(q[0].x, q[1].x), x1 = std::max(q[0].x, q[1].x);
+    const float y0 = std::min(q[0].y, q[3].y), y1 = std::max(q[0].y, q[3].y);
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_.get(), &dst);
+    return;
+  }
+  // The common case takes SDL's blit, much faster than triangles; unscaled
+  // when the pixels were made at the size they are shown at.
+  const int tw = pixels->width(), th = pixels->height();
+  const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
+  const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+  src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
+  src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
+  // Within a pixel of the source's size the source's size is taken: the
+  // rasteriser rounds sizes its own way.
+  auto snap = [](float side, int source) { return std::fabs(side - static_cast<float>(source)) < 1.0f ? static_cast<float>(source) : side; };
+  const Vec2 top = q[1] - q[0], left = q[3] - q[0];
+  float w = snap(distance(q[0], q[1]), src.w), h = snap(distance(q[0], q[3]), src.h);
+  int flip = SDL_FLIP_NONE;
+  if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
+  if (uvMin.y > uvMax.y) flip ^= SDL_FLIP_VERTICAL;
+  double angle = 0;
+  SDL_FRect dst;
+  if (axisAligned) {
+    dst = {std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), w, h};
+    if (q[0].x > q[1].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (q[0].y > q[3].y) flip ^= SDL_FLIP_VERTICAL;
+  } else {
+    // Turned about the quad's centre; a mirrored quad is the picture flipped, then turned.
+    angle = std::atan2(top.y, top.x) * 180.0 / 3.14159265358979;
+    if (software()) {
+      // Equal sprites in different places come with sizes and turns that
+      // differ in their last bits; to a thousandth of a pixel and of a
+      // degree they are equal, and share one kept copy.
+      auto fine = [](double v) { return std::round(v * 1024) / 1024; };
+      w = static_cast<float>(fine(w));
+      h = static_cast<float>(fine(h));
+      angle = fine(angle);
+    }
+    const Vec2 centre = (q[0] + q[2]) * 0.5f;
+    dst = {centre.x - w / 2, centre.y - h / 2, w, h};
+    if (top.x * left.y - top.y * left.x < 0) flip ^= SDL_FLIP_VERTICAL;
+  }
+  // What the software backend would scale or turn is drawn from a kept copy.
+  const bool same = angle == 0 && flip == SDL_FLIP_NONE && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+  if (same && blitRaster(*pixels, src, dst, c)) return;
+  SDL_Texture* tex = texture(*sprite, *pixels);
+  if (!tex) return;
+  if (!same && keepCopies_ && software()) {
+    // Unturned, only the whole pixels of the size count; turned, its halves are the centre of the turn.
+    auto side = [angle](float v) { return std::bit_cast<uint32_t>(angle == 0 ? std::trunc(v) : v); };
+    const CopyKey key{sprite->id(), sprite->rasterVersion(), src, side(w), side(h), std::bit_cast<uint64_t>(angle), flip};
+    if (drawCopy(tex, key, dst, c)) return;
+  }
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  SDL_RenderCopyExF(renderer_.get(), tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderer::blitRaster(const Raster& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
+  // Where SDL would blit the texture unscaled onto pixels we can reach, the
+  // sprite's own pixels are blitted instead, so no texture copies them. This
+  // is what SDL's software backend does with its texture's surface: the same
+  // surface format, the corner cut towards zero, the same blend and tints,
+  // under the clip within the viewport. Band by band, each row is blended as
+  // it would be in one piece.
+  SDL_Surface* target = blitRasters_ && SDL_GetRenderTarget(renderer_.get()) == nullptr ? drawnInto() : nullptr;
+  if (!target) return false;
+  for (const Raster::Band& b : pixels.bands)
+    if (b.surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+  SDL_Renderer* r = renderer_.get();
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r, &sx, &sy);
+  const float far = 1e8f;
+  if (sx != 1 || sy != 1 || !(std::fabs(dst.x) < far && std::fabs(dst.y) < far)) return false;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > pixels.width() || src.y + src.h > pixels.height()) return false;
+  SDL_Rect view{};
+  SDL_RenderGetViewport(r, &view);
+  const SDL_FRect viewSize{0, 0, static_cast<float>(view.w), static_cast<float>(view.h)};
+  // SDL leaves out a quad that misses the viewport.
+  if (!SDL_HasIntersectionF(&dst, &viewSize)) return true;
+  // What was drawn before through SDL goes down first.
+  SDL_RenderFlush(r);
+  SDL_Rect clip = view;
+  if (SDL_RenderIsClipEnabled(r)) {
+    SDL_Rect c{};
+    SDL_RenderGetClipRect(r, &c);
+    c.x += view.x;
+    c.y += view.y;
+    SDL_IntersectRect(&view, &c, &clip);
+  }
+  SDL_SetClipRect(target, &clip);
+  const int x = static_cast<int>(dst.x) + view.x, y = static_cast<int>(dst.y) + view.y;
+  int top = 0;
+  for (const Raster::Band& b : pixels.bands) {
+    SDL_Surface& band = *b.surface;
+    // The source's rows within this band.
+    const int first = std::max(src.y, top), end = std::min(src.y + src.h, top + band.h);
+    if (first < end) {
+      SDL_SetSurfaceColorMod(&band, tint.r, tint.g, tint.b);
+      SDL_SetSurfaceAlphaMod(&band, tint.a);
+      SDL_SetSurfaceBlendMode(&band, SDL_BLENDMODE_BLEND);
+      SDL_Rect from{src.x, first - top, src.w, end - first}, at{x, y + first - src.y, src.w, end - first};
+      SDL_BlitSurface(&band, &from, target, &at);
+    }
+    top += band.h;
+  }
+  ++rasterBlits_;
+  return true;
+}
+
+size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(k.sprite);
+  mix(k.version);
+  mix(static_cast<uint32_t>(k.src.x) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.y)) << 32);
+  mix(static_cast<uint32_t>(k.src.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.h)) << 32);
+  mix(k.w | static_cast<uint64_t>(k.h) << 32);
+  mix(k.angle);
+  mix(static_cast<uint64_t>(k.flip));
+  return static_cast<size_t>(h);
+}
+
+bool SdlRenderer::software() {
+  if (software_ < 0) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
+  }
+  return software_ == 1;
+}
+
+bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect& dst, SDL_Color tint) {
+  // A copy is placed in whole output pixels, which a renderer scale would
+  // change; and a quad far off or absurdly large (a camera zoomed in) is
+  // left to SDL, as are sizes below a pixel and the nonsense of NaN.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
+  const float far = 1e8f, huge = 65535.0f;
+  if (sx != 1 || sy != 1 || !(dst.w >= 1 && dst.h >= 1 && dst.w <= huge && dst.h <= huge) ||
+      !(std::fabs(dst.x) < far && std::fabs(dst.y) < far))
+    return false;
+  auto found = copyIndex_.find(key);
+  if (found == copyIndex_.end()) {
+    // Seen once: a size or turn that changes every frame (a tween) would
+    // make a copy per frame for nothing, so the copy waits for the second time.
+    copies_.emplace_front();
+    copies_.front().key = key;
+    copyIndex_.emplace(key, copies_.begin());
+    trimCopies();
+    return false;
+  }
+  Copy& copy = *found->second;
+  copies_.splice(copies_.begin(), copies_, found->second);
+  if (copy.refused) return false;
+  if (!copy.texture) {
+    const double angle = std::bit_cast<double>(key.angle);
+    if (!makeCopy(tex, copy, dst, angle)) {
+      copy.refused = true;
+      return false;
+    }
+    copyBytes_ += copy.bytes;
+    ++copiesMade_;
+    trimCopies();
+  }
+  // SDL cuts the float corner to whole pixels (towards zero) before it turns.
+  const SDL_Rect at{static_cast<int>(dst.x) + copy.origin.x, static_cast<int>(dst.y) + copy.origin.y, copy.w, copy.h};
+  SDL_SetTextureColorMod(copy.texture.get(), tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(copy.texture.get(), tint.a);
+  SDL_RenderCopy(renderer_.get(), copy.texture.get(), nullptr, &at);
+  ++copyBlits_;
+  return true;
+}
+
+bool SdlRenderer::makeCopy(SDL_Texture* tex, Copy& copy, const SDL_FRect& dst, double angle) {
+  // A transparent picture large enough for the turned rectangle and a
+  // margin; SDL draws into it what it would blend onto the frame. Blending
+  // NONE, untinted, makes it copy its scaled and turned pixels as they are
+  // (tints and blending come with the blit of the copy, as they would).
+  const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+  int ox = 0, oy = 0, cw = iw, ch = ih;
+  if (angle != 0) {
+    const double r = angle * 3.14159265358979323846 / 180.0, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+    const int ex = static_cast<int>(std::ceil((iw * c + ih * s) / 2)) + 2;
+    const int ey = static_cast<int>(std::ceil((iw * s + ih * c) / 2)) + 2;
+    ox = ex + 1 - iw / 2;
+    oy = ey + 1 - ih / 2;
+    cw = 2 * ex + 2 + (iw & 1);
+    ch = 2 * ey + 2 + (ih & 1);
+  }
+  const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
+  // A sprite blown up far beyond the screen is not worth keeping.
+  if (bytes > maxCopyBytes_ / 4) return false;
+  sdl::TexturePtr out(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
+  if (!out) return false;
+  SDL_Renderer* r = renderer_.get();
+  SDL_Texture* previous = SDL_GetRenderTarget(r);
+  if (SDL_SetRenderTarget(r, out.get()) != 0) return false;
+  Uint8 dr = 0, dg = 0, db = 0, da = 0;
+  SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+  SDL_RenderClear(r);
+  SDL_SetRenderDrawColor(r, dr, dg, db, da);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  const SDL_FRect at{static_cast<float>(ox), static_cast<float>(oy), dst.w, dst.h};
+  const SDL_Rect& src = copy.key.src;
+  const int drawn = SDL_RenderCopyExF(r, tex, &src, &at, angle, nullptr, static_cast<SDL_RendererFlip>(copy.key.flip));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(r, previous);
+  if (drawn != 0) return false;
+  SDL_SetTextureBlendMode(out.get(), SDL_BLENDMODE_BLEND);
+  copy.texture = std::move(out);
+  copy.origin = {-ox, -oy};
+  copy.w = cw;
+  copy.h = ch;
+  copy.bytes = bytes;
+  return true;
+}
+
+void SdlRenderer::dropCopies(uint64_t sprite) {
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->key.sprite != sprite) {
+      ++it;
+      continue;
+    }
+    copyBytes_ -= it->bytes;
+    copyIndex_.erase(it->key);
+    it = copies_.erase(it);
+  }
+}
+
+void SdlRenderer::trimCopies() {
+  // The one just used stays, whatever it costs.
+  while (copies_.size() > 1 && (copyBytes_ > maxCopyBytes_ || copies_.size() > maxCopyKeys_)) {
+    copyBytes_ -= copies_.back().bytes;
+    copyIndex_.erase(copies_.back().key);
+    copies_.pop_back();
+  }
+}
+
+void SdlRenderer::limitCopies(size_t bytes, size_t keys) {
+  maxCopyBytes_ = bytes;
+  maxCopyKeys_ = std::max<size_t>(keys, 1);
+  trimCopies();
+}
+
+SdlRenderer::CopyStats SdlRenderer::copyStats() const {
+  CopyStats s;
+  s.keys = copies_.size();
+  s.copies = static_cast<size_t>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return c.texture != nullptr; }));
+  s.bytes = copyBytes_;
+  s.made = copiesMade_;
+  s.blits = copyBlits_;
+  return s;
+}
+
+bool SdlRenderer::rectangular(const Vec2 q[4]) {
+  const Vec2 top = q[1] - q[0], left = q[3] - q[0], bottom = q[2] - q[3];
+  const float a = distance(q[0], q[1]), b = distance(q[0], q[3]);
+  if (a < 1 || b < 1) return false;
+  // Right angles and parallel sides, to a hundredth of a pixel per pixel.
+  return std::fabs(top.x * left.x + top.y * left.y) < 0.01f * a * b && near(bottom.x, top.x) && near(bottom.y, top.y);
+}
+
+void SdlRenderer::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
+                              const std::vector<int>& indices) {
+  const Raster* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
+  SDL_Texture* tex = pixels ? texture(*sprite, *pixels) : nullptr;
+  if (sprite && !tex) return;
+  std::vector<SDL_Vertex> out(vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i)
+    out[i] = {{vertices[i].pos.x, vertices[i].pos.y}, sdlColor(vertices[i].color), {vertices[i].uv.x, vertices[i].uv.y}};
+  geometry(tex, out.data(), static_cast<int>(out.size()), indices.data(), static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::geometry(SDL_Texture* tex, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                           int indexCount) {
+  // Vertex colours tint here; a blit may have left the texture tinted.
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_.get(), tex, vertices, vertexCount, indices, indexCount);
+}
+
+Picture SdlRenderer::read(PixelRect r) {
+  Picture p;
+  p.width = r.w;
+  p.height = r.h;
+  p.rgb.resize(static_cast<size_t>(r.w) * r.h * 3);
+  const SDL_Rect rect{r.x, r.y, r.w, r.h};
+  if (SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGB24, p.rgb.data(), r.w * 3) != 0)
+    throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
+  return p;
+}
+
+namespace {
+// The pixels of an off-screen target, or what the backend said against them.
+struct MadeSurface {
+  sdl::SurfacePtr surface;
+  std::string why;
+};
+
+MadeSurface makeSurface(int w, int h) {
+  MadeSurface made;
+  made.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  // SDL keeps its error text per thread.
+  if (!made.surface) made.why = SDL_GetError();
+  return made;
+}
+
+class SurfaceRenderer final : public SdlRenderer {
+ public:
+  explicit SurfaceRenderer(MadeSurface made) : surface_(std::move(made.surface)) {
+    if (!surface_) throw std::runtime_error("cannot make an off-screen picture: " + made.why);
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    if (!renderer_) throw std::runtime_error(std::string("cannot draw off screen: ") + SDL_GetError());
+    // Software triangles cost far more than a rotated blit.
+    rotatedCopies_ = true;
+  }
+  ~SurfaceRenderer() override {
+    releaseTextures();
+    renderer_.reset();
+  }
+  int width() const override { return surface_->w; }
+  int height() const override { return surface_->h; }
+
+ protected:
+  SDL_Surface* drawnInto() override { return surface_.get(); }
+
+ private:
+  sdl::SurfacePtr surface_;
+};
+}  // namespace
+
+std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height) {
+  return std::make_unique<SurfaceRenderer>(makeSurface(width, height));
+}
+
+// Only the pixels are made on the other thread; the renderer on them is made
+// where it is used.
+struct SurfaceRendererAhead::Pixels {
+  std::future<MadeSurface> made;
+};
+
+SurfaceRendererAhead::SurfaceRendererAhead(int width, int height) : pixels_(std::make_unique<Pixels>()) {
+  try {
+    pixels_->made = std::async(std::launch::async, [width, height] {
+      MadeSurface made = makeSurface(width, height);
+      // SDL frees a thread's error text only for threads it started.
+      SDL_TLSCleanup();
+      return made;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: made when taken.
+    pixels_->made = std::async(std::launch::deferred, makeSurface, width, height);
+  }
+}
+
+// A future from std::async waits for its thread as it goes.
+SurfaceRendererAhead::~SurfaceRendererAhead() = default;
+
+std::unique_ptr<Renderer> SurfaceRendererAhead::take() {
+  return std::make_unique<SurfaceRenderer>(pixels_->made.get());
+}
+
+}  // namespace plat

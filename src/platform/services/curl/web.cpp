@@ -1,0 +1,346 @@
+#include "platform/services/web.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "platform/base/sdl/sdl_media_libraries.h"
+#include "platform/services/curl/curl_library.h"
+
+namespace plat {
+
+namespace detail {
+
+// One transfer, shared by the request handle and the worker. The worker
+// fills body, error and picture, then hands the transfer over under its
+// lock; the main thread reads them only after that, and sets `done`.
+struct Transfer {
+  std::string url;
+  bool picture = false;
+  WebLimits limits;
+
+  std::string body;
+  std::string error;
+  Picture pic;
+
+  std::atomic<bool> cancelled{false};
+  bool done = false;  // main thread only
+};
+
+}  // namespace detail
+
+namespace {
+
+using detail::Transfer;
+
+const std::string& emptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+// The decode runs on the worker, so a large picture never costs a frame.
+// The size in the header is checked first: a small file claiming a huge
+// picture is refused before anything is allocated for it.
+void decodePicture(Transfer& t) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(t.body.data());
+  try {
+    const PictureSize size = declaredPictureSize(bytes, t.body.size());
+    if (size.width > t.limits.maxPictureSide || size.height > t.limits.maxPictureSide ||
+        uint64_t{size.width} * size.height > t.limits.maxPicturePixels) {
+      t.error = "GET " + t.url + ": picture of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                " is larger than allowed (" + std::to_string(t.limits.maxPictureSide) + " a side, " +
+                std::to_string(t.limits.maxPicturePixels) + " pixels)";
+    } else {
+      t.pic = decodeImage(std::vector<uint8_t>(bytes, bytes + t.body.size()));
+    }
+  } catch (const CodecError& e) {
+    t.error = "GET " + t.url + ": not a picture that can be read (" + e.what() + ")";
+  } catch (const std::bad_alloc&) {
+    t.error = "GET " + t.url + ": out of memory while decoding the picture";
+  }
+  if (!t.error.empty()) t.pic = Picture{};
+  std::string().swap(t.body);
+}
+
+}  // namespace
+
+class Web::Worker {
+ public:
+  Worker() : c_(curlLibrary(&why_)) {
+    if (!c_) return;  // every request fails at once, naming why
+    // The PNG reader is set up here, on the main thread, so the worker's
+    // decodes find it ready instead of setting it up alongside a main-thread load.
+    imageLibrary().init(IMG_INIT_PNG);
+    multi_ = c_->multi_init();
+    thread_ = std::thread([this] { run(); });
+  }
+  ~Worker() {
+    if (!c_) return;
+    {
+      std::lock_guard lock(m_);
+      stop_ = true;
+    }
+    c_->multi_wakeup(multi_);
+    thread_.join();
+    for (auto& [easy, active] : active_) {
+      c_->multi_remove_handle(multi_, easy);
+      c_->easy_cleanup(easy);
+    }
+    c_->multi_cleanup(multi_);
+  }
+  Worker(const Worker&) = delete;
+  Worker& operator=(const Worker&) = delete;
+
+  void add(std::shared_ptr<Transfer> t) {
+    if (!c_) {
+      t->error = "GET " + t->url + ": " + why_;
+      std::lock_guard lock(m_);
+      ++held_;
+      finished_.push_back(std::move(t));
+      return;
+    }
+    {
+      std::lock_guard lock(m_);
+      incoming_.push_back(std::move(t));
+      ++held_;
+    }
+    c_->multi_wakeup(multi_);
+  }
+  void wake() {
+    if (c_) c_->multi_wakeup(multi_);
+  }
+  std::vector<std::shared_ptr<Transfer>> takeFinished() {
+    std::lock_guard lock(m_);
+    held_ -= finished_.size();
+    return std::exchange(finished_, {});
+  }
+  size_t held() const {
+    std::lock_guard lock(m_);
+    return held_;
+  }
+  size_t finishedCount() const {
+    std::lock_guard lock(m_);
+    return finished_.size();
+  }
+
+ private:
+  struct Active {
+    std::shared_ptr<Transfer> t;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    bool tooLarge = false;
+  };
+
+  static size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* a = static_cast<Active*>(user);
+    const size_t n = size * count;
+    if (a->t->cancelled || a->t->body.size() + n > a->t->limits.maxBodyBytes) {
+      a->tooLarge = !a->t->cancelled;
+      return 0;  // ends the transfer with a write error
+    }
+    a->t->body.append(data, n);
+    return n;
+  }
+
+  void begin(std::shared_ptr<Transfer> t) {
+    CURL* easy = c_->easy_init();
+    if (!easy) {
+      t->error = "GET " + t->url + ": could not start a transfer";
+      finish(std::move(t));
+      return;
+    }
+    auto a = std::make_unique<Active>();
+    a->t = std::move(t);
+    const WebLimits& l = a->t->limits;
+    c_->easy_setopt(easy, CURLOPT_URL, a->t->url.c_str());
+    // A downloaded address may only lead to the web, never to a local file.
+    c_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    c_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    c_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    c_->easy_setopt(easy, CURLOPT_MAXREDIRS, l.maxRedirects);
+    c_->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout * 1000));
+    c_->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout * 1000));
+    c_->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBodyBytes));
+    c_->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    c_->easy_setopt(easy, CURLOPT_USERAGENT, "pomplet");
+    c_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onBody);
+    c_->easy_setopt(easy, CURLOPT_WRITEDATA, a.get());
+    c_->easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errbuf);
+    c_->multi_add_handle(multi_, easy);
+    active_.emplace(easy, std::move(a));
+  }
+
+  void complete(CURL* easy, CURLcode code) {
+    auto it = active_.find(easy);
+    if (it == active_.end()) return;
+    std::unique_ptr<Active> a = std::move(it->second);
+    active_.erase(it);
+    long status = 0;
+    c_->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    c_->multi_remove_handle(multi_, easy);
+    c_->easy_cleanup(easy);
+
+    Transfer& t = *a->t;
+    if (a->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      t.error = "GET " + t.url + ": the body is larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
+    } else if (code != CURLE_OK) {
+      t.error = "GET " + t.url + ": " + c_->easy_strerror(code);
+      if (a->errbuf[0]) t.error += std::string(" (") + a->errbuf + ")";
+    } else if (status >= 400) {
+      t.error = "GET " + t.url + ": the server answered HTTP " + std::to_string(status);
+    }
+    if (!t.error.empty()) std::string().swap(t.body);
+    else if (t.picture) decodePicture(t);
+    finish(std::move(a->t));
+  }
+
+  void finish(std::shared_ptr<Transfer> t) {
+    std::lock_guard lock(m_);
+    finished_.push_back(std::move(t));
+  }
+
+  void dropCancelled() {
+    for (auto it = active_.begin(); it != active_.end();) {
+      if (it->second->t->cancelled) {
+        c_->multi_remove_handle(multi_, it->first);
+        c_->easy_cleanup(it->first);
+        it = active_.erase(it);
+        std::lock_guard lock(m_);
+        --held_;
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void run() {
+    for (;;) {
+      std::vector<std::shared_ptr<Transfer>> fresh;
+      {
+        std::lock_guard lock(m_);
+        if (stop_) break;
+        fresh.swap(incoming_);
+      }
+      for (auto& t : fresh) begin(std::move(t));
+      dropCancelled();
+      int running = 0;
+      c_->multi_perform(multi_, &running);
+      while (CURLMsg* msg = c_->multi_info_read(multi_, &running))
+        if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
+      c_->multi_poll(multi_, nullptr, 0, 200, nullptr);
+    }
+    // A failed decode leaves SDL's error text in this thread's storage.
+    SDL_TLSCleanup();
+  }
+
+  std::string why_;
+  const CurlLibrary* c_;
+  mutable std::mutex m_;
+  std::vector<std::shared_ptr<Transfer>> incoming_, finished_;
+  size_t held_ = 0;
+  bool stop_ = false;
+  CURLM* multi_ = nullptr;
+  std::map<CURL*, std::unique_ptr<Active>> active_;  // worker thread only
+  std::thread thread_;
+};
+
+WebRequest::WebRequest(WebRequest&& o) noexcept : t_(std::move(o.t_)) {}
+WebRequest& WebRequest::operator=(WebRequest&& o) noexcept {
+  if (this != &o) {
+    cancel();
+    t_ = std::move(o.t_);
+  }
+  return *this;
+}
+WebRequest::~WebRequest() { cancel(); }
+
+void WebRequest::cancel() {
+  if (t_ && !t_->done) t_->cancelled = true;
+  t_.reset();
+}
+
+bool WebRequest::done() const { return t_ && t_->done; }
+const std::string& WebRequest::error() const { return done() ? t_->error : emptyText(); }
+const std::string& WebRequest::url() const { return t_ ? t_->url : emptyText(); }
+const std::string& WebRequest::text() const { return done() ? t_->body : emptyText(); }
+const Picture& WebRequest::picture() const {
+  static const Picture none;
+  return done() ? t_->pic : none;
+}
+
+Web::Web(Engine&) {}
+Web::~Web() = default;
+
+WebRequest Web::getText(const std::string& url) { return start(url, false); }
+WebRequest Web::getPicture(const std::string& url) { return start(url, true); }
+
+WebRequest Web::start(const std::string& url, bool picture) {
+  auto t = std::make_shared<Transfer>();
+  t->url = url;
+  t->picture = picture;
+  t->limits = limits_;
+  if (!worker_) worker_ = std::make_unique<Worker>();
+  worker_->add(t);
+  return WebRequest(std::move(t));
+}
+
+size_t Web::pending() const { return worker_ ? worker_->held() : 0; }
+size_t Web::finishedOffThread() const { return worker_ ? worker_->finishedCount() : 0; }
+
+void Web::beforeUpdate() {
+  if (!worker_) return;
+  // A transfer cancelled while the worker finished it is simply let go.
+  for (auto& t : worker_->takeFinished())
+    if (!t->cancelled) t->done = true;
+}
+
+namespace {
+std::string encodeBytes(const std::string& text, bool keepSlash) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved || (keepSlash && c == '/')) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+}  // namespace
+
+std::string percentEncode(const std::string& text) { return encodeBytes(text, false); }
+
+std::string resolveUrl(const std::string& base, const std::string& reference) {
+  const CurlLibrary* c = curlLibrary();
+  if (!c) return {};
+  CURLU* u = c->url();
+  if (!u) return {};
+  std::string out;
+  char* text = nullptr;
+  if (c->url_set(u, CURLUPART_URL, base.c_str(), 0) == CURLUE_OK &&
+      c->url_set(u, CURLUPART_URL, reference.c_str(), 0) == CURLUE_OK &&
+      c->url_get(u, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+    out = text;
+  }
+  c->free(text);
+  c->url_cleanup(u);
+  return out;
+}
+
+std::string fileUrl(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path abs = std::filesystem::absolute(path, ec).lexically_normal();
+  return "file://" + encodeBytes(abs.generic_string(), true);
+}
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+#include "platform/services/photo_album.h"
+
+#include <ctime>
+#include <cstdio>
+
+#include "platform/base/log.h"
+#include "platform/base/save_file.h"
+
+namespace plat {
+
+namespace {
+// Enough for a burst of captures in one millisecond, and for a folder that
+// already holds a run of equal names; beyond that something else is wrong.
+constexpr int kMaxTries = 1000;
+}  // namespace
+
+PhotoAlbum::PhotoAlbum(Engine& engine) : engine_(engine), clock_([] { return std::chrono::system_clock::now(); }) {}
+
+std::filesystem::path PhotoAlbum::folder() const { return engine_.config().dataDir; }
+
+std::string PhotoAlbum::stemFor(std::chrono::system_clock::time_point t) {
+  using namespace std::chrono;
+  const auto ms = duration_cast<milliseconds>(t.time_since_epoch());
+  // Floor division, so times before the epoch still get 0..999.
+  auto secs = duration_cast<seconds>(ms);
+  if (secs > ms) secs -= seconds(1);
+  const int millis = static_cast<int>((ms - secs).count());
+  const std::time_t tt = static_cast<std::time_t>(secs.count());
+  std::tm local{};
+  localtime_r(&tt, &local);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Photo_%04d-%02d-%02d-%02d-%02d-%02d-%03d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
+  return buf;
+}
+
+std::string PhotoAlbum::nextName() {
+  const std::string stem = stemFor(clock_());
+  if (stem == lastStem_) {
+    ++counter_;
+  } else {
+    lastStem_ = stem;
+    counter_ = 1;
+  }
+  return counter_ == 1 ? stem + ".jpg" : stem + " " + std::to_string(counter_) + ".jpg";
+}
+
+std::optional<std::filesystem::path> PhotoAlbum::saveJpeg(const Picture& picture) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = encodeJpeg(picture, kJpegQuality);
+  } catch (const CodecError& e) {
+    log::error(std::string("Cannot save the photo: ") + e.what());
+    return std::nullopt;
+  }
+  // Absolute, so the path still names the file for a program started elsewhere.
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(folder(), ec);
+  std::filesystem::create_directories(dir, ec);
+  // A name taken on disk moves on to the next counter, like an equal one.
+  for (int i = 0; i < kMaxTries; ++i) {
+    const std::filesystem::path path = dir / nextName();
+    std::string why;
+    switch (saveNewFile(path, bytes, &why)) {
+      case NewFile::Saved: return path;
+      case NewFile::Taken: continue;
+      case NewFile::Failed:
+        log::error("Cannot save the photo " + path.string() + ": " + why);
+        return std::nullopt;
+    }
+  }
+  log::error("Cannot save the photo in " + dir.string() + ": every name tried is taken");
+  return std::nullopt;
+}
+
+}  // namespace plat
