@@ -9,6 +9,14 @@ LAYERS = "base:\ncore:base\nrender:core\n"
 FILES = ["platform/base/log.h", "platform/render/sdl/renderer.cpp", "gameplay/Controller.cpp"]
 
 
+def tree_in(folder):
+    src = pathlib.Path(folder)
+    for f in FILES:
+        src.joinpath(f).parent.mkdir(parents=True, exist_ok=True)
+        src.joinpath(f).touch()
+    return src
+
+
 def svg_of(dot_text):
     """What graphviz makes of the .dot, as far as the check reads it."""
     comment = dot_text.split("\n")[1].strip()[len('comment="'):-2]
@@ -34,10 +42,7 @@ class Picture(unittest.TestCase):
     def test_each_drift_is_named_and_a_fresh_picture_passes(self):
         for n, (change, drift) in enumerate(CASES):
             with self.subTest(case=n), tempfile.TemporaryDirectory() as d:
-                src = pathlib.Path(d)
-                for f in FILES:
-                    src.joinpath(f).parent.mkdir(parents=True, exist_ok=True)
-                    src.joinpath(f).touch()
+                src = tree_in(d)
                 dot = arch.make_dot(arch.read_layers(LAYERS), src)
                 tree = {"src": src, "layers": LAYERS, "svg": svg_of(dot)}
                 change(tree)
@@ -50,11 +55,7 @@ class Picture(unittest.TestCase):
 
     def test_the_picture_shows_every_subsystem_backend_use_and_game_folder(self):
         with tempfile.TemporaryDirectory() as d:
-            src = pathlib.Path(d)
-            for f in FILES:
-                src.joinpath(f).parent.mkdir(parents=True, exist_ok=True)
-                src.joinpath(f).touch()
-            dot = arch.make_dot(arch.read_layers(LAYERS), src)
+            dot = arch.make_dot(arch.read_layers(LAYERS), tree_in(d))
         for shown in ['"base" [', '"core" [', '"render" [', '"render/sdl" [', '"core" -> "base"',
                       '"render" -> "core"', "gameplay/", '-> "render" [lhead=cluster_engine']:
             self.assertIn(shown, dot)
