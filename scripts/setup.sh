@@ -1,15 +1,29 @@
 #!/bin/sh
-# Installs the Debian packages the game needs to build, play and test.
+# Installs the Debian packages for one job:
+#   setup.sh play   what building and playing the game needs
+#   setup.sh test   that and what the tests, benchmarks, fuzzing and art tools need (the default)
 # Skips apt entirely when every package is already present.
 set -eu
 
-PACKAGES="build-essential cmake ninja-build pkg-config \
+PLAY="build-essential cmake ninja-build pkg-config \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
-libjpeg62-turbo-dev libjpeg-turbo-progs libpng-dev nlohmann-json3-dev libvorbis-dev \
-libcurl4-openssl-dev libcpp-httplib-dev \
-libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-quicksand time xvfb xauth x11-apps xdotool x11-utils vorbis-tools espeak-ng sox librsvg2-bin python3 xdg-utils \
-appstream desktop-file-utils file clang-14 libclang-rt-14-dev"
+libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libvorbis-dev libcurl4-openssl-dev \
+fonts-quicksand xdg-utils"
+
+TEST="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libjpeg-turbo-progs \
+clang-14 libclang-rt-14-dev \
+xvfb xauth x11-apps x11-utils xdotool \
+vorbis-tools espeak-ng sox librsvg2-bin python3 \
+appstream desktop-file-utils time file"
+
+case "${1:-test}" in
+  play) PACKAGES="$PLAY" ;;
+  test) PACKAGES="$PLAY $TEST" ;;
+  *)
+    echo "usage: setup.sh [play|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 for p in $PACKAGES; do

@@ -4,7 +4,7 @@
 # harness for a few seconds. Skipped (with a line) where clang-14 is missing.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh test
 if ! command -v clang++-14 >/dev/null 2>&1; then
   echo "test-clang: clang++-14 not found, skipping the clang build"
   exit 0

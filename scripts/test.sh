@@ -3,7 +3,7 @@
 # undefined-behaviour sanitizers and runs the whole test suite.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh test
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOMPLET_SANITIZE=ON
 cmake --build build-test
 export ASAN_OPTIONS=detect_leaks=1

@@ -5,7 +5,7 @@
     python3 tools/sounds/make_sounds.py --check  # decode them back, report lengths, levels, loop seam
     python3 -m unittest discover tools/sounds    # tests of the synth and level helpers
 
-Needs oggenc, sox and espeak-ng (scripts/setup.sh installs them). Seeds, the
+Needs oggenc, sox and espeak-ng (`scripts/setup.sh test` installs them). Seeds, the
 voice and the encoder's stream serial are fixed, so reruns give the same files.
 """
 
@@ -589,7 +589,7 @@ def main():
         return 0 if check() else 1
     for tool in ("oggenc", "sox", "espeak-ng"):
         if shutil.which(tool) is None:
-            sys.exit(f"make_sounds: {tool} not found; run scripts/setup.sh")
+            sys.exit(f"make_sounds: {tool} not found; run scripts/setup.sh test")
     make()
     return 0
 
