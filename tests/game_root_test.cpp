@@ -90,7 +90,9 @@ TEST(Binary, HelpAndVersionExitZeroAndBadCommandLinesExitTwoSayingWhy) {
   for (const Bad& b : {Bad{"--frobnicate", "pomplet: unknown option --frobnicate"},
                        Bad{"--headless stray", "pomplet: unexpected argument stray"},
                        Bad{"--seconds", "pomplet: --seconds needs a value"},
-                       Bad{"--scale 9", "pomplet: --scale takes a factor"}}) {
+                       Bad{"--scale 9", "pomplet: --scale takes a factor"},
+                       Bad{"--scale=nan", "pomplet: --scale takes a factor"},
+                       Bad{"--headless --seconds inf", "pomplet: --seconds takes a number"}}) {
     EXPECT_EQ(run(b.args), 2) << b.args;
     EXPECT_EQ(readFile(err).rfind(b.says, 0), 0u) << readFile(err);
     EXPECT_NE(readFile(err).find("pomplet --help"), std::string::npos) << b.args;

@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "platform/app/app_options.h"
 #include "platform/core/json_record.h"
@@ -188,6 +190,103 @@ TEST(Options, ParseTheCommandLine) {
     err.clear();
     EXPECT_FALSE(parseOptions(static_cast<int>(bad.size()), bad.data(), err));
     EXPECT_FALSE(err.empty());
+  }
+}
+
+// parseOptions over a list of arguments, the program name put in front.
+std::optional<AppOptions> parseArgs(std::vector<const char*> args, std::string& err) {
+  args.insert(args.begin(), "pomplet");
+  err.clear();
+  return parseOptions(static_cast<int>(args.size()), args.data(), err);
+}
+
+TEST(Options, AValueAfterAnEqualsSignIsTakenLikeTheNextArgument) {
+  struct Case {
+    std::vector<const char*> joined, apart;
+  };
+  const Case cases[] = {
+      {{"--scale=0.5"}, {"--scale", "0.5"}},
+      {{"--seconds=2.5", "--step=0.02"}, {"--seconds", "2.5", "--step", "0.02"}},
+      {{"--frames=3", "--seed=7", "--monkey=40"}, {"--frames", "3", "--seed", "7", "--monkey", "40"}},
+      {{"--scene=2.0.Gameplay", "--data-dir=/tmp/x", "--log=l.txt"},
+       {"--scene", "2.0.Gameplay", "--data-dir", "/tmp/x", "--log", "l.txt"}},
+      {{"--script=a=b.txt", "--ad-network=n.json"}, {"--script", "a=b.txt", "--ad-network", "n.json"}},
+      // The value may itself start with a dash.
+      {{"--scene=--odd", "--headless"}, {"--scene", "--odd", "--headless"}},
+  };
+  std::string err;
+  const std::optional<AppOptions> none = parseArgs({}, err);
+  ASSERT_TRUE(none) << err;
+  for (const Case& c : cases) {
+    const std::optional<AppOptions> joined = parseArgs(c.joined, err);
+    ASSERT_TRUE(joined) << c.joined[0] << ": " << err;
+    const std::optional<AppOptions> apart = parseArgs(c.apart, err);
+    ASSERT_TRUE(apart) << c.apart[0] << ": " << err;
+    EXPECT_EQ(*joined, *apart) << c.joined[0];
+    EXPECT_NE(*joined, *none) << c.joined[0];
+  }
+  const std::optional<AppOptions> scaled = parseArgs({"--scale=0.5", "--frames=12"}, err);
+  ASSERT_TRUE(scaled) << err;
+  EXPECT_FLOAT_EQ(scaled->windowScale, 0.5f);
+  EXPECT_EQ(scaled->frames, 12);
+}
+
+TEST(Options, MalformedCommandLinesAreRefusedNamingTheOption) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      // Not a finite number, in both forms and in any spelling strtod knows.
+      {{"--scale", "nan"}, "--scale takes a factor"},
+      {{"--scale=inf"}, "--scale takes a factor"},
+      {{"--scale", "1e300"}, "--scale takes a factor"},  // finite, but not as a float
+      {{"--seconds", "inf"}, "--seconds takes a number"},
+      {{"--seconds=NaN"}, "--seconds takes a number"},
+      {{"--seconds", "1e999"}, "--seconds takes a number"},
+      {{"--seconds", "-nan"}, "--seconds takes a number"},
+      {{"--step", "-inf"}, "--step takes a frame length"},
+      {{"--step=nan"}, "--step takes a frame length"},
+      {{"--step", "infinity"}, "--step takes a frame length"},
+      // Empty or missing values.
+      {{"--seconds="}, "--seconds takes a number"},
+      {{"--frames="}, "--frames takes a number of frames"},
+      {{"--headless", "--seconds"}, "--seconds needs a value"},
+      {{"--scene"}, "--scene needs a value"},
+      // Values where none belongs, names we lack, stray arguments.
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--help=1"}, "--help takes no value"},
+      {{"--frobnicate=3"}, "unknown option --frobnicate"},
+      {{"-x"}, "unknown option -x"},
+      {{"--sc", "1"}, "ambiguous option --sc (--scene, --script, --scale)"},
+      {{"--headless", "stray"}, "unexpected argument stray"},
+      {{"stray", "--frobnicate"}, "unexpected argument stray"},  // the first fault is named
+      {{"--", "--headless"}, "unexpected argument --headless"},
+  };
+  std::string err;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(parseArgs(c.args, err)) << c.args[0];
+    EXPECT_EQ(err.rfind(c.says, 0), 0u) << c.args[0] << " said: " << err;
+  }
+}
+
+TEST(Options, EachCommandLineIsParsedAfreshAfterAnEarlierOne) {
+  // Refused inside a group of short options (before its -h), at a stray
+  // argument, at a missing value: none may leave the next parse starting
+  // part way, nor keep what it had seen.
+  const std::vector<const char*> refused[] = {
+      {"-xh", "--seconds", "9"}, {"--headless", "stray", "--frames", "2"}, {"--help", "--scene"}};
+  std::string err;
+  for (const std::vector<const char*>& first : refused) {
+    EXPECT_FALSE(parseArgs(first, err)) << first[0];
+    const std::optional<AppOptions> o = parseArgs({"--seconds", "3"}, err);
+    ASSERT_TRUE(o) << first[0] << ": " << err;
+    EXPECT_DOUBLE_EQ(o->seconds, 3) << first[0];
+    EXPECT_FALSE(o->help) << first[0];
+    EXPECT_FALSE(o->headless) << first[0];
+    const std::optional<AppOptions> shortHelp = parseArgs({"-h"}, err);
+    ASSERT_TRUE(shortHelp) << first[0] << ": " << err;
+    EXPECT_TRUE(shortHelp->help) << first[0];
   }
 }
 

@@ -1,8 +1,14 @@
 #include "platform/app/app_options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #ifndef POMPLET_VERSION
 #define POMPLET_VERSION "0"
@@ -11,17 +17,69 @@
 namespace plat {
 
 namespace {
+// A number fills the whole value and is finite: NaN would pass every range check.
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
   if constexpr (std::is_floating_point_v<T>) {
     char* end = nullptr;
-    std::string copy(s);
-    out = static_cast<T>(std::strtod(copy.c_str(), &end));
-    return !copy.empty() && end == copy.c_str() + copy.size();
+    const std::string copy(s);
+    const double d = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(d)) return false;
+    // Out of the narrower type's range the conversion is undefined.
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
   } else {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
   }
+}
+
+// Options without a letter are told apart by values above every character.
+enum : int {
+  kHeadless = 256, kVersion, kSeconds, kStep, kFrames, kScene, kSeed, kDataDir, kLog, kScript,
+  kMonkey, kAdNetwork, kScale,
+};
+
+constexpr option kOptions[] = {
+    {"headless", no_argument, nullptr, kHeadless},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"seconds", required_argument, nullptr, kSeconds},
+    {"step", required_argument, nullptr, kStep},
+    {"frames", required_argument, nullptr, kFrames},
+    {"scene", required_argument, nullptr, kScene},
+    {"seed", required_argument, nullptr, kSeed},
+    {"data-dir", required_argument, nullptr, kDataDir},
+    {"log", required_argument, nullptr, kLog},
+    {"script", required_argument, nullptr, kScript},
+    {"monkey", required_argument, nullptr, kMonkey},
+    {"ad-network", required_argument, nullptr, kAdNetwork},
+    {"scale", required_argument, nullptr, kScale},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string optionName(int val) {
+  for (const option* o = kOptions; o->name; ++o)
+    if (o->val == val) return std::string("--") + o->name;
+  return std::string("-") + static_cast<char>(val);
+}
+
+// Why getopt_long refused `arg`: an option that takes no value was given
+// one, a short option we lack, or a long name that is unknown or starts
+// several of ours.
+std::string refusal(std::string_view arg) {
+  if (optopt >= kHeadless || (optopt == 'h' && arg.starts_with("--"))) return optionName(optopt) + " takes no value";
+  if (optopt != 0) return std::string("unknown option -") + static_cast<char>(optopt);
+  std::string_view name = arg.substr(0, arg.find('='));
+  name.remove_prefix(std::min<size_t>(2, name.size()));
+  std::vector<std::string> matches;
+  for (const option* o = kOptions; o->name; ++o)
+    if (!name.empty() && std::string_view(o->name).starts_with(name)) matches.push_back(optionName(o->val));
+  if (matches.size() < 2) return "unknown option --" + std::string(name);
+  std::string list;
+  for (const std::string& m : matches) list += (list.empty() ? "" : ", ") + m;
+  return "ambiguous option --" + std::string(name) + " (" + list + ")";
 }
 }  // namespace
 
@@ -64,69 +122,60 @@ std::string defaultDataDir() {
 
 std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::string& error) {
   AppOptions o;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view a = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) {
-        error = std::string(a) + " needs a value";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--seconds") {
-      if (!value(v) || !parseNumber(v, o.seconds) || o.seconds < 0) {
-        if (error.empty()) error = "--seconds takes a number of seconds";
-        return std::nullopt;
-      }
-    } else if (a == "--step") {
-      if (!value(v) || !parseNumber(v, o.step) || o.step <= 0 || o.step > 1) {
-        if (error.empty()) error = "--step takes a frame length in seconds (0 to 1)";
-        return std::nullopt;
-      }
-    } else if (a == "--frames") {
-      if (!value(v) || !parseNumber(v, o.frames) || o.frames < 1) {
-        if (error.empty()) error = "--frames takes a number of frames from 1";
-        return std::nullopt;
-      }
-    } else if (a == "--seed") {
-      uint64_t s = 0;
-      if (!value(v) || !parseNumber(v, s)) {
-        if (error.empty()) error = "--seed takes a whole number";
-        return std::nullopt;
-      }
-      o.seed = s;
-    } else if (a == "--monkey") {
-      if (!value(v) || !parseNumber(v, o.monkey) || o.monkey == 0) {
-        if (error.empty()) error = "--monkey takes a number of events";
-        return std::nullopt;
-      }
-    } else if (a == "--scale") {
-      if (!value(v) || !parseNumber(v, o.windowScale) || o.windowScale <= 0 || o.windowScale > 4) {
-        if (error.empty()) error = "--scale takes a factor from 0 to 4";
-        return std::nullopt;
-      }
-    } else if (a == "--ad-network") {
-      if (!value(v)) return std::nullopt;
-      o.adNetwork = std::string(v);
-    } else if (a == "--scene" || a == "--data-dir" || a == "--log" || a == "--script") {
-      if (!value(v)) return std::nullopt;
-      std::string& target = a == "--scene" ? o.scene : a == "--data-dir" ? o.dataDir : a == "--log" ? o.logFile : o.script;
-      target = std::string(v);
-    } else if (a.starts_with("-")) {
-      error = "unknown option " + std::string(a);
-      return std::nullopt;
-    } else {
-      error = "unexpected argument " + std::string(a) + " (options start with --)";
+  // getopt_long takes non-const pointers; with '+' it stops at the first
+  // argument that is no option instead of moving arguments around.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  // Its state is global: 0 starts afresh (glibc's inner state too), since
+  // one process may parse many command lines. Messages are ours.
+  optind = 0;
+  opterr = 0;
+  int c = 0;
+  while ((c = getopt_long(argc, args.data(), "+:h", kOptions, nullptr)) != -1) {
+    const std::string_view v = optarg ? optarg : "";
+    const char* malformed = nullptr;
+    switch (c) {
+      case kHeadless: o.headless = true; break;
+      case 'h': o.help = true; break;
+      case kVersion: o.version = true; break;
+      case kSeconds:
+        if (!parseNumber(v, o.seconds) || o.seconds < 0) malformed = "--seconds takes a number of seconds";
+        break;
+      case kStep:
+        if (!parseNumber(v, o.step) || o.step <= 0 || o.step > 1)
+          malformed = "--step takes a frame length in seconds (0 to 1)";
+        break;
+      case kFrames:
+        if (!parseNumber(v, o.frames) || o.frames < 1) malformed = "--frames takes a number of frames from 1";
+        break;
+      case kSeed:
+        if (uint64_t s = 0; parseNumber(v, s)) o.seed = s;
+        else malformed = "--seed takes a whole number";
+        break;
+      case kMonkey:
+        if (!parseNumber(v, o.monkey) || o.monkey == 0) malformed = "--monkey takes a number of events";
+        break;
+      case kScale:
+        if (!parseNumber(v, o.windowScale) || o.windowScale <= 0 || o.windowScale > 4)
+          malformed = "--scale takes a factor from 0 to 4";
+        break;
+      case kAdNetwork: o.adNetwork = v; break;
+      case kScene: o.scene = v; break;
+      case kDataDir: o.dataDir = v; break;
+      case kLog: o.logFile = v; break;
+      case kScript: o.script = v; break;
+      case ':': error = optionName(optopt) + " needs a value"; return std::nullopt;
+      default: error = refusal(args[optind - 1]); return std::nullopt;
+    }
+    if (malformed) {
+      error = malformed;
       return std::nullopt;
     }
+  }
+  if (optind < argc) {
+    error = "unexpected argument " + std::string(argv[optind]) + " (options start with --)";
+    return std::nullopt;
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();
   return o;

@@ -22,9 +22,12 @@ struct AppOptions {
   float windowScale = 0;  // 0: fit the desktop
   bool help = false;
   bool version = false;
+
+  bool operator==(const AppOptions&) const = default;
 };
 
-// nullopt and a message in `error` when the options are malformed.
+// nullopt and a message in `error` when the options are malformed. `--name=VALUE`
+// works like `--name VALUE`. Not thread-safe: getopt_long keeps global state.
 std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::string& error);
 // The short form shown after a malformed command line.
 const char* usageText();
