@@ -1,9 +1,13 @@
-// One second of game sound: 32 looping sources mixed frame by frame.
+// One second of game sound: 32 looping sources mixed frame by frame; the
+// load of every sound of the game.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 
@@ -29,5 +33,16 @@ void BM_MixOneSecond32Sources(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * plat::kMixRate);
 }
 BENCHMARK(BM_MixOneSecond32Sources)->Unit(benchmark::kMillisecond);
+
+// The load check of every sound of the game, as a start makes it.
+void BM_LoadEveryGameSound(benchmark::State& state) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(POMPLET_SOURCE_DIR) / "assets" / "sounds"))
+    if (f.path().extension() == ".ogg") files.push_back(f.path());
+  for (auto _ : state)
+    for (const auto& f : files) benchmark::DoNotOptimize(plat::AudioClip::fromFile(f, f.filename().string()));
+  state.counters["sounds"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_LoadEveryGameSound)->Unit(benchmark::kMillisecond);
 
 }  // namespace

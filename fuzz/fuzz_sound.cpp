@@ -1,10 +1,5 @@
 // Sound file bytes: checked, then played for a while, once and looping,
-// whether decoded whole or streamed. The check from a file's two ends must
-// agree with the whole file's wherever the ends are cut.
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <string_view>
+// whether decoded whole or streamed.
 #include <vector>
 
 #include "fuzz_support.h"
@@ -15,34 +10,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-namespace {
-// A refusal of the ends is the whole file's, word for word; a length they
-// give is the whole file's when that has one.
-void checkEnds(std::string_view bytes) {
-  std::optional<plat::audio_detail::VorbisInfo> whole;
-  std::string wholeError;
-  try {
-    whole = plat::audio_detail::checkVorbis(bytes);
-  } catch (const plat::CodecError& e) {
-    wholeError = e.what();
-  }
-  for (size_t head : {bytes.size() / 2, bytes.size() / 3, size_t{8192}})
-    for (size_t tail : {bytes.size() / 4, size_t{4096}}) {
-      if (head + tail >= bytes.size()) continue;
-      try {
-        const auto ends = plat::audio_detail::checkVorbisEnds(bytes.substr(0, head), bytes.substr(bytes.size() - tail),
-                                                              bytes.size());
-        if (ends && whole && !(*ends == *whole)) std::abort();
-      } catch (const plat::CodecError& e) {
-        if (wholeError != e.what()) std::abort();
-      }
-    }
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (plat::audio_detail::looksLikeVorbis({reinterpret_cast<const char*>(data), size}))
-    checkEnds({reinterpret_cast<const char*>(data), size});
   std::shared_ptr<plat::AudioClip> clip;
   try {
     clip = plat::AudioClip::fromBytes("fuzz.ogg", std::vector<uint8_t>(data, data + size));

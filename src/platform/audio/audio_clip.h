@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/base/codec_error.h"
@@ -34,15 +32,6 @@ constexpr double kStreamAboveSeconds = 10;
 
 class AudioStream;
 
-namespace audio_detail {
-struct VorbisInfo {
-  int channels = 0;
-  long rate = 0;
-  int64_t frames = 0;  // per channel, at the stream's own rate
-  bool operator==(const VorbisInfo&) const = default;
-};
-}  // namespace audio_detail
-
 // Where a source is in its clip; for a streamed clip, also its decoder.
 struct Playhead {
   Playhead();
@@ -60,21 +49,19 @@ class AudioClip {
   ~AudioClip();
   // Interleaved float samples at any rate; resampled now.
   static std::shared_ptr<AudioClip> fromPcm(std::string name, int channels, int rate, const std::vector<float>& pcm);
-  // OGG Vorbis or WAV. The sound is checked now (CodecError when it is not
-  // one we play); a short Vorbis sound is decoded and resampled once, on
-  // first use, a long one streamed from the file as it plays.
+  // OGG Vorbis or WAV. Every page and the headers are checked now, the
+  // decoder opened (CodecError when it is not a sound we play, with the first
+  // fault); a short Vorbis sound is decoded and resampled
+  // once, on first use, a long one streamed from the file as it plays.
   static std::shared_ptr<AudioClip> fromBytes(std::string name, std::vector<uint8_t> bytes);
-  // A Vorbis file is checked from its first bytes and its last page, when
-  // those can tell; the rest is read when it is first played.
   static std::shared_ptr<AudioClip> fromFile(const std::filesystem::path& path, std::string name);
 
   const std::string& name() const { return name_; }
   int channels() const { return channels_; }
   bool streamed() const { return streamFrames_ > 0; }
-  bool decoded() const { return streamed() || (pending_.empty() && !unread_); }
-  // Reads and decodes what is pending; CodecError when it turns out corrupt
-  // or changed since the load check (once: a failed clip then stays silent
-  // and empty). Streamed clips have none.
+  bool decoded() const { return pending_.empty(); }
+  // Decodes pending data; CodecError when it turns out corrupt (once: a
+  // failed clip then stays silent and empty). Streamed clips have none.
   void decode();
   // Empty for a streamed clip.
   const std::vector<float>& samples() const { return samples_; }
@@ -82,8 +69,7 @@ class AudioClip {
   double length() const { return static_cast<double>(frames()) / kMixRate; }
 
   // Puts the playhead at the start, decoding or opening the stream as
-  // needed; CodecError when the sound cannot be played (once: it then
-  // plays as silence).
+  // needed; CodecError when the sound cannot be played.
   void start(Playhead& head);
   // Adds `frames` stereo frames from the playhead on, times `gain`, and
   // advances it, wrapping when looping. False once a one-shot has ended
@@ -91,22 +77,14 @@ class AudioClip {
   bool mixInto(Playhead& head, bool loop, float gain, float* out, size_t frames);
 
  private:
-  static std::shared_ptr<AudioClip> checked(std::string name, const audio_detail::VorbisInfo& info);
-  // The file read whole after its load check, and checked whole.
-  std::vector<uint8_t> readAgain() const;
-
   std::string name_;
   int channels_ = 1;
   std::vector<float> samples_;
   std::vector<uint8_t> pending_;  // encoded Vorbis until decoded
-  bool unread_ = false;           // or still in file_
-  // What the load check found, which the file must still say when read.
-  audio_detail::VorbisInfo checked_;
   // A streamed clip: where its bytes are, and its length at kMixRate.
-  std::filesystem::path file_;
+  std::filesystem::path streamFile_;
   std::shared_ptr<const std::vector<uint8_t>> streamBytes_;
   size_t streamFrames_ = 0;
-  bool failed_ = false;  // a stream that turned out broken stays silent
 };
 
 // Clips by their path under the assets folder, loaded once.
@@ -129,6 +107,11 @@ struct Codec<std::shared_ptr<AudioClip>> {
 
 namespace audio_detail {
 // The Vorbis decoder behind AudioClip, in its own file.
+struct VorbisInfo {
+  int channels = 0;
+  long rate = 0;
+  int64_t frames = 0;  // per channel, at the stream's own rate
+};
 class VorbisReader {
  public:
   // Reads and checks the headers; CodecError when they are not a sound we play.
@@ -148,21 +131,12 @@ class VorbisReader {
   VorbisInfo info_;
   int64_t read_ = 0;
 };
-bool looksLikeVorbis(std::string_view bytes);
-// The load check of a whole Vorbis file, CodecError naming the first fault:
-// whole Ogg pages of one stream, each with the right checksum and number
-// (the decoder alone would skip a broken page at the end without a word);
-// then its three headers as the decoder reads them, where its time starts,
-// and its last page, which ends the stream and whose granule position gives
-// the length.
-VorbisInfo checkVorbis(std::string_view bytes);
-// The same from the file's first bytes and its last (`tail` ends the file,
-// which is `size` bytes): the pages, headers and first sound page in `head`,
-// the last page in `tail`. CodecError for a fault among the head's pages;
-// nullopt for any other, or when the first sound page lies past the head or
-// the tail holds no whole last page: the whole file then tells, with the
-// words of checkVorbis. What lies between is checked when it is read.
-std::optional<VorbisInfo> checkVorbisEnds(std::string_view head, std::string_view tail, uint64_t size);
+bool looksLikeVorbis(const std::vector<uint8_t>& bytes);
+// CodecError unless the bytes are whole Ogg pages of one stream, each with
+// the right checksum and number, the last one ending the stream: the decoder
+// alone would skip a broken page at the end, or play a cut file, without a
+// word.
+void checkPages(const std::vector<uint8_t>& bytes);
 }  // namespace audio_detail
 
 }  // namespace plat

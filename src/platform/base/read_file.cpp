@@ -97,13 +97,12 @@ std::optional<FileEnds> readFileEnds(const std::filesystem::path& file, size_t h
   }
   if (size > headBytes + tailBytes) {
     std::optional<std::string> head = readAt(in, 0, headBytes), tail = readAt(in, size - tailBytes, tailBytes);
-    if (head && tail) return FileEnds{std::move(*head), std::move(*tail), false, size};
+    if (head && tail) return FileEnds{std::move(*head), std::move(*tail), false};
     // Shorter than it said: it is being written; take what is there.
   }
   std::optional<std::string> all = readAll(in, size, maxBytes, why);
   if (!all) return std::nullopt;
-  const size_t length = all->size();
-  return FileEnds{std::move(*all), {}, true, length};
+  return FileEnds{std::move(*all), {}, true};
 }
 
 std::optional<std::filesystem::path> pathUnder(const std::filesystem::path& root, std::string_view relative) {

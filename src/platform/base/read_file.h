@@ -24,7 +24,6 @@ std::optional<std::string> readFile(const std::filesystem::path& file, std::stri
 struct FileEnds {
   std::string head, tail;
   bool whole;
-  size_t size;  // of the file, when the ends were read
 };
 std::optional<FileEnds> readFileEnds(const std::filesystem::path& file, size_t headBytes, size_t tailBytes,
                                      std::string* why = nullptr, size_t maxBytes = kMaxFileBytes);

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
-#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
@@ -216,92 +214,40 @@ Playhead& Playhead::operator=(Playhead&&) noexcept = default;
 
 AudioClip::~AudioClip() = default;
 
-namespace {
-// Enough for a Vorbis file's headers and first sound page, and for its last
-// page, as the game's encoder writes them; a smaller file is read whole.
-constexpr size_t kSoundHeadBytes = 8192;
-constexpr size_t kSoundTailBytes = 4096;
-
-std::string_view viewOf(const std::vector<uint8_t>& bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
-
-std::string describe(const audio_detail::VorbisInfo& info) {
-  return std::to_string(info.channels) + (info.channels == 1 ? " channel" : " channels") + " at " +
-         std::to_string(info.rate) + " Hz, " + std::to_string(info.frames) + " frames";
-}
-
-// A file that says another layout or length than at the load check: the
-// scene, a stream's length, was made for that one.
-std::string changed(const audio_detail::VorbisInfo& now, const audio_detail::VorbisInfo& then) {
-  return "it is now " + describe(now) + ", not " + describe(then) + " as when it was loaded";
-}
-}  // namespace
-
-std::shared_ptr<AudioClip> AudioClip::checked(std::string name, const audio_detail::VorbisInfo& info) {
-  const double seconds = static_cast<double>(info.frames) / static_cast<double>(info.rate);
-  auto clip = std::make_shared<AudioClip>(std::move(name), info.channels, std::vector<float>{});
-  clip->checked_ = info;
-  if (seconds > kStreamAboveSeconds)
-    clip->streamFrames_ = std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * kMixRate)));
-  return clip;
-}
-
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::string name, std::vector<uint8_t> bytes) {
   if (looksLikeWav(bytes)) return fromWav(std::move(name), bytes);
-  if (!audio_detail::looksLikeVorbis(viewOf(bytes))) throw CodecError("not an Ogg Vorbis or WAV sound");
-  auto clip = checked(std::move(name), audio_detail::checkVorbis(viewOf(bytes)));
-  if (clip->streamed()) clip->streamBytes_ = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-  else clip->pending_ = std::move(bytes);
+  if (!audio_detail::looksLikeVorbis(bytes)) throw CodecError("not an Ogg Vorbis or WAV sound");
+  audio_detail::checkPages(bytes);
+  auto shared = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  const audio_detail::VorbisInfo info = audio_detail::VorbisReader::fromBytes(shared)->info();
+  const double seconds = static_cast<double>(info.frames) / static_cast<double>(info.rate);
+  auto clip = std::make_shared<AudioClip>(std::move(name), info.channels, std::vector<float>{});
+  if (seconds > kStreamAboveSeconds) {
+    clip->streamBytes_ = std::move(shared);
+    clip->streamFrames_ = std::max<size_t>(1, static_cast<size_t>(std::llround(seconds * kMixRate)));
+  } else {
+    clip->pending_ = *shared;
+  }
   return clip;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& path, std::string name) {
   std::string why;
-  std::optional<FileEnds> ends = readFileEnds(path, kSoundHeadBytes, kSoundTailBytes, &why);
-  if (!ends) throw CodecError("cannot read " + path.string() + ": " + why);
-  if (!ends->whole && audio_detail::looksLikeVorbis(ends->head)) {
-    if (const auto info = audio_detail::checkVorbisEnds(ends->head, ends->tail, ends->size)) {
-      auto clip = checked(std::move(name), *info);
-      clip->file_ = path;
-      clip->unread_ = !clip->streamed();
-      return clip;
-    }
-  }
-  // Small, not Vorbis, or a fault only the whole file places: read and
-  // checked whole.
-  std::optional<std::string> bytes = ends->whole ? std::move(ends->head) : readFile(path, &why);
+  const std::optional<std::string> bytes = readFile(path, &why);
   if (!bytes) throw CodecError("cannot read " + path.string() + ": " + why);
   auto clip = fromBytes(std::move(name), std::vector<uint8_t>(bytes->begin(), bytes->end()));
   if (clip->streamBytes_) {
     // Read from the file as it plays rather than kept in memory.
     clip->streamBytes_.reset();
-    clip->file_ = path;
+    clip->streamFile_ = path;
   }
   return clip;
 }
 
-std::vector<uint8_t> AudioClip::readAgain() const {
-  std::string why;
-  std::optional<std::string> bytes = readFile(file_, &why);
-  if (!bytes) throw CodecError("cannot read " + file_.string() + ": " + why);
-  // What lies between the ends was not checked at load: any fault has the
-  // words it would have had then.
-  if (!audio_detail::looksLikeVorbis(*bytes)) throw CodecError("not an Ogg Vorbis or WAV sound");
-  const audio_detail::VorbisInfo now = audio_detail::checkVorbis(*bytes);
-  if (now != checked_) throw CodecError(changed(now, checked_));
-  return {bytes->begin(), bytes->end()};
-}
-
 void AudioClip::decode() {
-  if (decoded()) return;
-  std::shared_ptr<const std::vector<uint8_t>> bytes;
-  if (std::exchange(unread_, false)) {
-    bytes = std::make_shared<const std::vector<uint8_t>>(readAgain());
-  } else {
-    bytes = std::make_shared<const std::vector<uint8_t>>(std::move(pending_));
-    pending_.clear();
-  }
+  if (pending_.empty()) return;
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(pending_));
+  pending_.clear();
   const auto reader = audio_detail::VorbisReader::fromBytes(bytes);
   const audio_detail::VorbisInfo& info = reader->info();
   std::vector<float> pcm(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
@@ -316,16 +262,10 @@ void AudioClip::start(Playhead& head) {
   decode();
   head.position = 0;
   head.stream.reset();
-  if (!streamed() || failed_) return;
-  try {
-    auto reader = streamBytes_ ? audio_detail::VorbisReader::fromBytes(streamBytes_)
-                               : audio_detail::VorbisReader::fromFile(file_);
-    if (reader->info() != checked_) throw CodecError(changed(reader->info(), checked_));
-    head.stream = std::make_unique<AudioStream>(std::move(reader), channels_, streamFrames_);
-  } catch (const CodecError&) {
-    failed_ = true;
-    throw;
-  }
+  if (!streamed()) return;
+  auto reader = streamBytes_ ? audio_detail::VorbisReader::fromBytes(streamBytes_)
+                             : audio_detail::VorbisReader::fromFile(streamFile_);
+  head.stream = std::make_unique<AudioStream>(std::move(reader), channels_, streamFrames_);
 }
 
 bool AudioClip::mixInto(Playhead& head, bool loop, float gain, float* out, size_t frames) {
@@ -369,7 +309,6 @@ bool AudioClip::mixInto(Playhead& head, bool loop, float gain, float* out, size_
   } catch (const CodecError& e) {
     log::error("Sound \"" + name_ + "\" stopped: " + e.what());
     head.stream.reset();
-    failed_ = true;
     return false;
   }
   return loop || head.position < length;
