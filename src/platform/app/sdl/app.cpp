@@ -13,7 +13,6 @@
 #include "platform/app/window_place.h"
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
-#include "platform/base/sdl/sdl_media_libraries.h"
 #include "platform/play/monkey.h"
 #include "platform/play/script.h"
 #include "platform/render/graphics.h"
@@ -298,7 +297,6 @@ int play(const AppOptions& o) {
 }  // namespace
 
 int runApp(const AppOptions& o) {
-  startLoadingMediaLibraries();
   const int code = play(o);
   // After the engine and every SDL object it held are gone.
   SDL_Quit();

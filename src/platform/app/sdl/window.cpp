@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "platform/base/log.h"
-#include "platform/base/sdl/sdl_media_libraries.h"
 
 namespace plat {
 
@@ -186,7 +185,7 @@ WindowPlace WindowRenderer::place() const {
 }
 
 void WindowRenderer::setIcon(const std::filesystem::path& png) {
-  sdl::SurfacePtr icon(imageLibrary().load(png.c_str()));
+  sdl::SurfacePtr icon(IMG_Load(png.c_str()));
   if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
 }
 

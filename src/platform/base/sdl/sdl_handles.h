@@ -5,8 +5,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "platform/base/sdl/sdl_media_libraries.h"
-
 namespace plat::sdl {
 
 struct Deleter {
@@ -15,7 +13,7 @@ struct Deleter {
   void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-  void operator()(TTF_Font* f) const { fontLibrary().closeFont(f); }
+  void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, Deleter>;
@@ -44,9 +42,9 @@ class Subsystem {
 // Keeps SDL_ttf initialised while it lives (SDL_ttf counts the calls).
 class TtfLibrary {
  public:
-  TtfLibrary() : ok_(fontLibrary().init() == 0) {}
+  TtfLibrary() : ok_(TTF_Init() == 0) {}
   ~TtfLibrary() {
-    if (ok_) fontLibrary().quit();
+    if (ok_) TTF_Quit();
   }
   TtfLibrary(const TtfLibrary&) = delete;
   TtfLibrary& operator=(const TtfLibrary&) = delete;

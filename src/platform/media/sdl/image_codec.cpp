@@ -16,7 +16,6 @@
 #include <jpeglib.h>
 
 #include "platform/base/sdl/sdl_handles.h"
-#include "platform/base/sdl/sdl_media_libraries.h"
 
 namespace plat {
 namespace {
@@ -109,7 +108,7 @@ Picture decodePng(const std::vector<uint8_t>& bytes) {
   pngSize(bytes.data(), bytes.size());
   sdl::RwPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
   if (!rw) throw CodecError(std::string("cannot read PNG data: ") + SDL_GetError());
-  sdl::SurfacePtr loaded(imageLibrary().loadPNG_rw(rw.get()));
+  sdl::SurfacePtr loaded(IMG_LoadPNG_RW(rw.get()));
   if (!loaded) throw CodecError(std::string("undecodable PNG: ") + IMG_GetError());
   sdl::SurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
   if (!rgb) throw CodecError(std::string("cannot convert PNG pixels: ") + SDL_GetError());
@@ -220,7 +219,7 @@ std::vector<uint8_t> encodePng(const Picture& picture) {
   if (!surface) throw CodecError(std::string("cannot wrap the picture: ") + SDL_GetError());
   VectorSink sink;
   sdl::RwPtr rw = makeSink(sink);
-  if (imageLibrary().savePNG_rw(surface.get(), rw.get(), 0) != 0)
+  if (IMG_SavePNG_RW(surface.get(), rw.get(), 0) != 0)
     throw CodecError(std::string("cannot encode PNG: ") + IMG_GetError());
   return std::move(sink.bytes);
 }

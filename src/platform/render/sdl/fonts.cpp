@@ -5,7 +5,6 @@
 #include <map>
 
 #include "platform/base/log.h"
-#include "platform/base/sdl/sdl_media_libraries.h"
 #include "platform/media/sdl/sdl_raster.h"
 #include "platform/render/sprite.h"
 
@@ -27,7 +26,7 @@ struct Fonts::Library {
       reported = true;
       return nullptr;
     }
-    sdl::FontPtr f(fontLibrary().openFont(kFontFile, pixelSize));
+    sdl::FontPtr f(TTF_OpenFont(kFontFile, pixelSize));
     if (!f) {
       if (!reported) log::error(std::string("Cannot open the font ") + kFontFile + ": " + TTF_GetError());
       reported = true;
@@ -45,11 +44,11 @@ std::shared_ptr<Sprite> Fonts::render(const std::string& text, int pixelSize, in
                                       const std::string& owner) {
   TTF_Font* font = lib_->font(pixelSize);
   if (!font) return nullptr;
-  fontLibrary().setFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
+  TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
   sdl::SurfacePtr surface(
-      fontLibrary().renderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
+      TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(wrap)));
   if (!surface) {
     log::error("Cannot draw the text of " + owner + ": " + TTF_GetError());
     return nullptr;

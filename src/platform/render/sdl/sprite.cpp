@@ -1,5 +1,6 @@
 #include "platform/render/sprite.h"
 
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,6 @@
 
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
-#include "platform/base/sdl/sdl_media_libraries.h"
 #include "platform/media/sdl/sdl_raster.h"
 #include "platform/media/svg_rows.h"
 
@@ -227,7 +227,7 @@ std::shared_ptr<Sprite> Sprite::fromBytes(std::string bytes, std::string label, 
     throw std::runtime_error(label + " is not a picture we load: " + e.what());
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  sdl::SurfacePtr loaded(imageLibrary().load_rw(rw, 1));
+  sdl::SurfacePtr loaded(IMG_Load_RW(rw, 1));
   if (!loaded) throw std::runtime_error(label + " is not a picture: " + IMG_GetError());
   return spriteFromSurface(toArgb(loaded.get()), 1.0f, std::move(label));
 }
@@ -294,7 +294,7 @@ std::unique_ptr<Raster> Sprite::rasteriseWhole(PixelSize size, std::string* why)
   // Each call parses and rasterises with its own state, so several may run
   // at once on different threads.
   SDL_RWops* rw = SDL_RWFromConstMem(svg_.data(), static_cast<int>(svg_.size()));
-  sdl::SurfacePtr loaded(imageLibrary().loadSizedSVG_rw(rw, std::max(1, size.w), std::max(1, size.h)));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, std::max(1, size.w), std::max(1, size.h)));
   SDL_RWclose(rw);
   std::optional<Raster::Band> pixels = argbBand(std::move(loaded));
   if (!pixels) {
@@ -319,7 +319,7 @@ bool Sprite::rasteriseBand(PixelSize size, int band, Raster& whole) const {
   const Band b = bandsOf(size).at(static_cast<size_t>(band));
   const std::string text = bandText(svg_, width_, height_, h, b);
   SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
-  sdl::SurfacePtr loaded(imageLibrary().loadSizedSVG_rw(rw, w, b.rows));
+  sdl::SurfacePtr loaded(IMG_LoadSizedSVG_RW(rw, w, b.rows));
   SDL_RWclose(rw);
   if (!loaded || loaded->w != w || loaded->h != b.rows) return false;
   // Kept as a band of the whole: its pixels are never copied.

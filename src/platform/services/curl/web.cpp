@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/sdl/sdl_media_libraries.h"
 #include "platform/services/curl/curl_library.h"
 
 namespace plat {
@@ -76,7 +75,7 @@ class Web::Worker {
     if (!c_) return;  // every request fails at once, naming why
     // The PNG reader is set up here, on the main thread, so the worker's
     // decodes find it ready instead of setting it up alongside a main-thread load.
-    imageLibrary().init(IMG_INIT_PNG);
+    IMG_Init(IMG_INIT_PNG);
     multi_ = c_->multi_init();
     thread_ = std::thread([this] { run(); });
   }
