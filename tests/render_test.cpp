@@ -2,13 +2,11 @@
 // design pixel (360, 640); one world unit is 128 pixels.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 
 #include "platform/render/camera.h"
 #include "platform/render/draw_record.h"
 #include "platform/render/graphics.h"
-#include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/ui_graphics.h"
@@ -94,54 +92,6 @@ TEST_F(RenderTest, ASpriteCoversItsSizeAroundItsPivotInItsColour) {
   const Rgb half = pixel(f, 360 - 256, 640 - 256);
   EXPECT_NEAR(half.r, (255 + 0x20) / 2, 2);
   EXPECT_EQ(half.r, half.g);
-}
-
-// Off screen the screen's pixels can be made on another thread while a scene
-// loads; what is drawn on them, and what goes wrong, stays the same.
-TEST_F(RenderTest, AScreenMadeAheadDrawsTheSameFrame) {
-  const std::string scene = std::string(kCameraNode) + spriteNode("Red", "red.svg", 0) +
-                            spriteNode("Half", "white.svg", 0, "", "(-2, 2, 0)") + "color = (1, 1, 1, 0.5)\n";
-  load(scene);
-  const plat::Picture plain = frame();
-
-  plat::Engine ahead(flatAssets(dir));
-  ahead.service<plat::Graphics>().prepareScreen();
-  ASSERT_TRUE(ahead.loadSceneFromText(scene, "fixture.scene", "Fixture"));
-  const plat::Picture made = ahead.service<plat::Graphics>().screenshot();
-  EXPECT_EQ(ahead.service<plat::Graphics>().screen().width(), plat::kDesignWidth);
-  EXPECT_EQ(ahead.service<plat::Graphics>().screen().height(), plat::kDesignHeight);
-  ASSERT_EQ(made.width, plain.width);
-  ASSERT_EQ(made.height, plain.height);
-  EXPECT_TRUE(made.rgb == plain.rgb);
-
-  // A screen given later wins; the one being made is let go.
-  plat::Engine given(flatAssets(dir));
-  given.service<plat::Graphics>().prepareScreen();
-  given.service<plat::Graphics>().setScreen(plat::makeSurfaceRenderer(360, 640));
-  EXPECT_EQ(given.service<plat::Graphics>().screenWidth(), 360);
-  // And one never taken is waited for when the engine goes.
-  plat::Engine unused(flatAssets(dir));
-  unused.service<plat::Graphics>().prepareScreen();
-}
-
-TEST(SurfaceRendererAhead, RefusesAsTheTargetMadeAtOnceDoes) {
-  // Ahead first: its words must come from the thread that made the pixels,
-  // not from whatever this thread was told last.
-  std::string ahead, now;
-  plat::SurfaceRendererAhead made(-1, 8);
-  try {
-    made.take();
-  } catch (const std::runtime_error& e) {
-    ahead = e.what();
-  }
-  try {
-    plat::makeSurfaceRenderer(-1, 8);
-  } catch (const std::runtime_error& e) {
-    now = e.what();
-  }
-  EXPECT_NE(now.find("cannot make an off-screen picture: "), std::string::npos) << now;
-  EXPECT_GT(now.size(), std::string("cannot make an off-screen picture: ").size());
-  EXPECT_EQ(ahead, now);
 }
 
 TEST_F(RenderTest, ChildObjectsMoveAndScaleWithTheirParent) {

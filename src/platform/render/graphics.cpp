@@ -19,22 +19,13 @@ Graphics::Graphics(Engine& engine) : engine_(engine) {}
 Graphics::~Graphics() = default;
 
 Renderer& Graphics::screen() {
-  if (!screen_ && screenAhead_) {
-    const std::unique_ptr<SurfaceRendererAhead> ahead = std::move(screenAhead_);
-    screen_ = ahead->take();
-  }
   if (!screen_) screen_ = makeSurfaceRenderer(kDesignWidth, kDesignHeight);
   return *screen_;
 }
 
 void Graphics::setScreen(std::unique_ptr<Renderer> s) {
-  screenAhead_.reset();
   screen_ = std::move(s);
   invalidated_ = true;
-}
-
-void Graphics::prepareScreen() {
-  if (!screen_ && !screenAhead_) screenAhead_ = std::make_unique<SurfaceRendererAhead>(kDesignWidth, kDesignHeight);
 }
 
 Camera* Graphics::mainCamera() const {

@@ -32,9 +32,6 @@ class Graphics : public Service {
   // none has been given.
   Renderer& screen();
   void setScreen(std::unique_ptr<Renderer> screen);
-  // Starts making the off-screen screen's pixels on another thread, for a
-  // first frame that would otherwise wait for them.
-  void prepareScreen();
   // Size of the game's part of the screen in pixels.
   int screenWidth() { return screen().screenArea().w; }
   int screenHeight() { return screen().screenArea().h; }
@@ -77,7 +74,6 @@ class Graphics : public Service {
   Engine& engine_;
   std::vector<DrawItem> drawList_;  // kept between frames for its capacity
   std::unique_ptr<Renderer> screen_;
-  std::unique_ptr<SurfaceRendererAhead> screenAhead_;
   DrawRecord records_[2];
   int current_ = 0;  // the record of the frame drawn last
   bool invalidated_ = true;

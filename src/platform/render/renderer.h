@@ -82,22 +82,4 @@ class Renderer {
 // Off-screen target of this size; throws std::runtime_error when the backend refuses.
 std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height);
 
-// An off-screen target whose pixels are made on another thread from now on:
-// a screen's worth of new memory takes milliseconds to touch, which a scene
-// loading meanwhile need not wait for.
-class SurfaceRendererAhead {
- public:
-  SurfaceRendererAhead(int width, int height);
-  ~SurfaceRendererAhead();  // waits for the pixels, then lets them go
-  SurfaceRendererAhead(const SurfaceRendererAhead&) = delete;
-  SurfaceRendererAhead& operator=(const SurfaceRendererAhead&) = delete;
-  // The target, once its pixels are made; throws as makeSurfaceRenderer does.
-  // Once only.
-  std::unique_ptr<Renderer> take();
-
- private:
-  struct Pixels;
-  std::unique_ptr<Pixels> pixels_;
-};
-
 }  // namespace plat

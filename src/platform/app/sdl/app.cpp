@@ -260,8 +260,6 @@ int play(const AppOptions& o) {
     window->setIcon(engine.config().assetsDir / "art" / "icon" / "pomplet_64.png");
     engine.service<Graphics>().setScreen(std::move(window));
   }
-  // Off screen, the screen's pixels are made while the first scene loads.
-  if (!win) engine.service<Graphics>().prepareScreen();
   const std::string first = !o.scene.empty() ? o.scene : (engine.sceneCount() > 0 ? engine.buildList()[0] : "");
   if (first.empty() || !engine.loadSceneNow(first)) {
     log::error("No scene to start with");

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <future>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "platform/media/sdl/sdl_raster.h"
 #include "platform/render/sdl/sdl_renderer.h"
@@ -440,24 +438,11 @@ Picture SdlRenderer::read(PixelRect r) {
 }
 
 namespace {
-// The pixels of an off-screen target, or what the backend said against them.
-struct MadeSurface {
-  sdl::SurfacePtr surface;
-  std::string why;
-};
-
-MadeSurface makeSurface(int w, int h) {
-  MadeSurface made;
-  made.surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-  // SDL keeps its error text per thread.
-  if (!made.surface) made.why = SDL_GetError();
-  return made;
-}
-
 class SurfaceRenderer final : public SdlRenderer {
  public:
-  explicit SurfaceRenderer(MadeSurface made) : surface_(std::move(made.surface)) {
-    if (!surface_) throw std::runtime_error("cannot make an off-screen picture: " + made.why);
+  SurfaceRenderer(int w, int h) {
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface_) throw std::runtime_error(std::string("cannot make an off-screen picture: ") + SDL_GetError());
     renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) throw std::runtime_error(std::string("cannot draw off screen: ") + SDL_GetError());
     // Software triangles cost far more than a rotated blit.
@@ -479,34 +464,7 @@ class SurfaceRenderer final : public SdlRenderer {
 }  // namespace
 
 std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height) {
-  return std::make_unique<SurfaceRenderer>(makeSurface(width, height));
-}
-
-// Only the pixels are made on the other thread; the renderer on them is made
-// where it is used.
-struct SurfaceRendererAhead::Pixels {
-  std::future<MadeSurface> made;
-};
-
-SurfaceRendererAhead::SurfaceRendererAhead(int width, int height) : pixels_(std::make_unique<Pixels>()) {
-  try {
-    pixels_->made = std::async(std::launch::async, [width, height] {
-      MadeSurface made = makeSurface(width, height);
-      // SDL frees a thread's error text only for threads it started.
-      SDL_TLSCleanup();
-      return made;
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had: made when taken.
-    pixels_->made = std::async(std::launch::deferred, makeSurface, width, height);
-  }
-}
-
-// A future from std::async waits for its thread as it goes.
-SurfaceRendererAhead::~SurfaceRendererAhead() = default;
-
-std::unique_ptr<Renderer> SurfaceRendererAhead::take() {
-  return std::make_unique<SurfaceRenderer>(pixels_->made.get());
+  return std::make_unique<SurfaceRenderer>(width, height);
 }
 
 }  // namespace plat
