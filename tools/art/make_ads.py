@@ -13,11 +13,12 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui import (Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
-                     heart_d, star_d, sparkle_d, fluff_d, gloss, mix, darker, lighter,
-                     round_button, pill, stitches, white_icon, sparkles_field, bubbles, cloud,
-                     OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
-                     BUTTER, HONEY, GREEN, RED)
+from svg_kit import (Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint, heart_d,  # noqa: E402
+                     star_d, sparkle_d, fluff_d, gloss, darker, lighter)
+from style import (mix, OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT,  # noqa: E402
+                   SKY, BUTTER, HONEY)
+from make_ui import (round_button, pill, stitches, white_icon, sparkles_field, bubbles, cloud,  # noqa: E402
+                     GREEN, RED)
 
 # The creative's card: the network lays it out at this size.
 CARD_W, CARD_H = 600, 720

@@ -13,8 +13,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from style import OUTLINE, WHITE, CREAM, ROSE, PINK, LAVENDER, SKY, BUTTER, mix  # noqa: E402
-from make_ui import (Svg, ASSETS, circle, rect, path, group, outlined, plain, line_paint,  # noqa: E402
-                     sparkle_d, heart_d, gloss, lighter, darker, rozo_head)
+from svg_kit import (Svg, ASSETS, circle, rect, path, group, outlined, plain, line_paint,  # noqa: E402
+                     sparkle_d, heart_d, gloss, lighter, darker)
+from make_ui import rozo_head  # noqa: E402
 
 SIZE = 512
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)

@@ -16,11 +16,11 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui import (Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
-                     heart_d, star_d, fluff_d, gloss, mix, darker, lighter, pill, stitches,
-                     sparkles_field, bubbles, cloud, flower, ROOT,
-                     OUTLINE, WHITE, CREAM, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
-                     BUTTER, HONEY, GREEN)
+from svg_kit import (Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint, heart_d,  # noqa: E402
+                     star_d, fluff_d, gloss, darker, lighter, ROOT)
+from style import (mix, OUTLINE, WHITE, CREAM, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,  # noqa: E402
+                   BUTTER, HONEY)
+from make_ui import (pill, stitches, sparkles_field, bubbles, cloud, flower, GREEN)  # noqa: E402
 
 OUT = os.path.join(ROOT, "assets", "crosspromotion")
 

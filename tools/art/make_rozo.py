@@ -3,7 +3,10 @@
 
 Every layer is drawn on one 512x896 canvas so any item drawn at the body's
 position and scale lines up with it, then cut to the box around what it
-draws; manifest.json says where each layer's box sits on the canvas. Run again after any change:
+draws; manifest.json says where each layer's box sits on the canvas. Which
+categories there are, and how many items each has, is assets/art/wardrobe.json;
+each one's drawings come from the function marked @draws with its name. Run
+again after any change:
 
     python3 tools/art/make_rozo.py
 """
@@ -17,6 +20,7 @@ from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import style as S  # noqa: E402
+import wardrobe  # noqa: E402
 from style import mix  # noqa: E402
 from drawn_box import trim_layers  # noqa: E402
 
@@ -420,29 +424,41 @@ def make_face():
     d.save("face.svg")
 
 
-def save_items(items, folder):
-    """Draw each item function on its own canvas as <folder>/<index>.svg."""
-    for i, fn in enumerate(items):
-        d = Doc()
-        fn(d)
-        d.save(f"{folder}/{i}.svg")
-    return len(items)
+DRAWN = {}  # category name: the function that returns its item drawings
 
 
-def save_pairs(items, folder, companion):
-    """Like save_items, for items that may also draw a companion layer.
+def draws(category):
+    """Marks the function that returns one drawing per item of a category.
 
-    Returns the item count and the indices that drew a companion.
+    A drawing takes a Doc; in a category with companion layers (wardrobe.json)
+    it takes one more Doc for each and may leave that empty.
     """
-    with_companion = []
-    for i, fn in enumerate(items):
-        d, extra = Doc(), Doc()
-        fn(d, extra)
-        d.save(f"{folder}/{i}.svg")
-        if extra.parts:
-            extra.save(f"{companion}/{i}.svg")
-            with_companion.append(i)
-    return len(items), with_companion
+    def register(fn):
+        DRAWN[category] = fn
+        return fn
+    return register
+
+
+def save_category(cat):
+    """Draw each item on its own canvas as <category>/<index>.svg, its companions
+    beside it in their folders; for each companion, the items that drew one."""
+    name = cat["name"]
+    if name not in DRAWN:
+        raise ValueError(f"wardrobe.json lists {name}, but nothing here is marked @draws(\"{name}\")")
+    drawings = DRAWN[name]()
+    if len(drawings) != cat["count"]:
+        raise ValueError(f"{name}: {len(drawings)} drawings, but wardrobe.json says {cat['count']} items")
+    folders = list(cat.get("companions", {}).values())
+    drew = {f: [] for f in folders}
+    for i, fn in enumerate(drawings):
+        d, extras = Doc(), [Doc() for _ in folders]
+        fn(d, *extras)
+        d.save(f"{name}/{i}.svg")
+        for folder, extra in zip(folders, extras):
+            if extra.parts:
+                extra.save(f"{folder}/{i}.svg")
+                drew[folder].append(i)
+    return drew
 
 
 # ---------------------------------------------------------------- trinkets
@@ -566,17 +582,16 @@ def eye_closed(d, side, e):
              S.SKIN_SHADE, 3)
 
 
+@draws("eyes")
 def make_eyes():
-    for i, e in enumerate(EYES):
-        d = Doc()
-        for side in (-1, 1):
-            eye_open(d, side, e)
-        d.save(f"eyes/{i}.svg")
-        d = Doc()
-        for side in (-1, 1):
-            eye_closed(d, side, e)
-        d.save(f"eyes_closed/{i}.svg")
-    return len(EYES)
+    def pair(e):
+        def draw(d, closed):
+            for side in (-1, 1):
+                eye_open(d, side, e)
+            for side in (-1, 1):
+                eye_closed(closed, side, e)
+        return draw
+    return [pair(e) for e in EYES]
 
 
 # ---------------------------------------------------------------- hair
@@ -688,6 +703,7 @@ def back_braids(d, col, tie):
         bow(d, bx, 578, 20, tie, tails=False)
 
 
+@draws("hair")
 def make_hair():
     choc = mix(S.CHOCOLATE, S.CARAMEL, 0.25)
     honey = mix(S.HONEY, S.BUTTER, 0.35)
@@ -776,7 +792,7 @@ def make_hair():
         parting(f, blond)
     styles.append(s7)
 
-    return save_pairs(styles, "hair", "backhair")
+    return styles
 
 
 # ---------------------------------------------------------------- clothes
@@ -920,6 +936,7 @@ def collar_sailor(d, col, trim, tie):
     bow(d, CX, 492, 20, tie)
 
 
+@draws("top")
 def make_tops():
     items = []
 
@@ -994,9 +1011,10 @@ def make_tops():
         d.stroke(f"M{CX - 64} 586 Q{CX} 594 {CX + 64} 586", S.CORAL, 5)
     items.append(t6)
 
-    return save_items(items, "top")
+    return items
 
 
+@draws("bottom")
 def make_bottoms():
     items = []
 
@@ -1070,7 +1088,7 @@ def make_bottoms():
         waistband(d, dark(col, 0.1))
     items.append(b6)
 
-    return save_items(items, "bottom")
+    return items
 
 
 def dress_body(d, col, neck, hem_y, hem_half, flare=74, hem="round", sleeveless=False):
@@ -1103,6 +1121,7 @@ def long_skirt(d, col, hem_y=862, half=150, trim=None, train=False):
                         closed=False), trim, 5, 0.9)
 
 
+@draws("dress")
 def make_dresses():
     items = []
 
@@ -1190,7 +1209,7 @@ def make_dresses():
         folds(d, 688, 110, S.PEACH, 4)
     items.append(d7)
 
-    return save_pairs(items, "dress", "dress_lower")
+    return items
 
 
 # ---------------------------------------------------------------- shoes
@@ -1210,6 +1229,7 @@ def shoe(d, side, col, sole=None):
     d.shine_dot(fx - 8, fy - 9, 8, 4, -15)
 
 
+@draws("shoes")
 def make_shoes():
     items = []
 
@@ -1283,7 +1303,7 @@ def make_shoes():
             heart(d, fx, fy - 8, 8, S.PINK, 3)
     items.append(s6)
 
-    return save_items(items, "shoes")
+    return items
 
 
 # ---------------------------------------------------------------- accessories
@@ -1292,6 +1312,7 @@ def lobes():
     return [LOBE, mirror(LOBE)]
 
 
+@draws("earrings")
 def make_earrings():
     items = []
     gold = S.HONEY
@@ -1335,7 +1356,7 @@ def make_earrings():
                     d.soft(S.SKY), 3)
     items.append(e5)
 
-    return save_items(items, "earrings")
+    return items
 
 
 def neck_arc(t, drop, half=28):
@@ -1347,6 +1368,7 @@ def chain(d, col, sag=486, width=3.5):
     d.cord(f"M{CX - 28} 438 Q{CX} {sag + 10} {CX + 28} 438", col, width)
 
 
+@draws("necklace")
 def make_necklaces():
     items = []
 
@@ -1389,11 +1411,12 @@ def make_necklaces():
             d.dot(x - 2, y - 2, 2, 1.5, S.WHITE, 0.9)
     items.append(k5)
 
-    return save_items(items, "necklace")
+    return items
 
 
 # ---------------------------------------------------------------- bags
 
+@draws("bag")
 def make_bags():
     hx, hy = hand(1)
     items = []
@@ -1456,16 +1479,14 @@ def make_bags():
         d.circle(hx + 4, hy + 30, 7, S.ROSE, 3)
     items.append(g5)
 
-    for i, fn in enumerate(items):
-        d = Doc()
-        if i != 2:
-            # hand-held bags read better a little larger than life
+    def larger(fn):
+        # hand-held bags read better a little larger than life
+        def draw(d):
             d.add(f'<g transform="translate({n(hx)} {n(hy)}) scale(1.25) translate({n(-hx)} {n(-hy)})">')
-        fn(d)
-        if i != 2:
+            fn(d)
             d.add("</g>")
-        d.save(f"bag/{i}.svg")
-    return len(items)
+        return draw
+    return [fn if i == 2 else larger(fn) for i, fn in enumerate(items)]
 
 
 # ---------------------------------------------------------------- headwear
@@ -1474,6 +1495,7 @@ HEADBAND = [(102, 184), (112, 130), (152, 90), (208, 70), (256, 66), (304, 70),
             (360, 90), (400, 130), (410, 184)]
 
 
+@draws("headwear")
 def make_headwear():
     items = []
 
@@ -1552,11 +1574,12 @@ def make_headwear():
         flower(d, CX + 62, 82, 13, S.BUTTER)
     items.append(h7)
 
-    return save_items(items, "headwear")
+    return items
 
 
 # ---------------------------------------------------------------- glasses
 
+@draws("glasses")
 def make_glasses():
     items = []
 
@@ -1592,7 +1615,7 @@ def make_glasses():
         return f"M{n(x - 46)} {n(y)} A46 36 0 1 0 {n(x + 46)} {n(y)} A46 36 0 1 0 {n(x - 46)} {n(y)} Z"
     items.append(lambda d: frame(d, oval, S.SKY, "#3a6fa0", 0.5, 6))
 
-    return save_items(items, "glasses")
+    return items
 
 
 # ---------------------------------------------------------------- wings
@@ -1621,6 +1644,7 @@ def scallop_edge(a, b, k, depth):
     return out
 
 
+@draws("wings")
 def make_wings():
     items = []
 
@@ -1697,47 +1721,63 @@ def make_wings():
             d.add("</g>")
     items.append(w5)
 
-    return save_items(items, "wings")
+    return items
 
 
 # ---------------------------------------------------------------- all
 
-CATEGORIES = ["wings", "hair", "eyes", "dress", "top", "bottom", "shoes",
-              "earrings", "necklace", "bag", "headwear", "glasses"]
-
-
-def trim():
+def trim(who):
     """Cuts every layer to what its pictures draw; where each box sits on the canvas."""
     def svgs(folder):
         return sorted(Path(ROOT, folder).glob("*.svg"), key=lambda p: int(p.stem))
-    layers = {"body": [Path(ROOT, "body.svg")], "face": [Path(ROOT, "face.svg")]}
-    for folder in CATEGORIES + ["backhair", "eyes_closed", "dress_lower"]:
+    layers = {Path(s).stem: [Path(ROOT, s)] for s in pictures(who)}
+    for folder in folders(who):
         layers[folder] = svgs(folder)
     return trim_layers(layers, (W, H), S.TRIM_GRID)
 
 
+def pictures(who):
+    return [layer["shows"] for layer in who["layers"] if layer["shows"].endswith(".svg")]
+
+
+def folders(who):
+    """Every category's folder, then every companion's."""
+    return [c["name"] for c in who["categories"]] + [f for _, _, f in wardrobe.companions(who)]
+
+
 def main():
+    who = wardrobe.character("rozo")
+    listed = {c["name"] for c in who["categories"]}
+    for name in DRAWN:
+        if name not in listed:
+            raise ValueError(f"{name} is drawn here but not listed in wardrobe.json")
+    if pictures(who) != ["body.svg", "face.svg"]:
+        raise ValueError("Rozo's fixed layers are her body.svg and face.svg")
     # start clean so a removed item never lingers on disk
-    for sub in CATEGORIES + ["backhair", "eyes_closed", "dress_lower"]:
+    for sub in folders(who):
         shutil.rmtree(os.path.join(ROOT, sub), ignore_errors=True)
     os.makedirs(ROOT, exist_ok=True)
     make_body()
     make_face()
-    counts = {"wings": make_wings(), "eyes": make_eyes(), "top": make_tops(),
-              "bottom": make_bottoms(), "shoes": make_shoes(), "earrings": make_earrings(),
-              "necklace": make_necklaces(), "bag": make_bags(), "headwear": make_headwear(),
-              "glasses": make_glasses()}
-    counts["hair"], backhair = make_hair()
-    counts["dress"], lower = make_dresses()
+    drew = {}
+    for cat in who["categories"]:
+        drew.update(save_category(cat))
     manifest = {
         "canvas": [W, H],
-        "trim": trim(),
-        "categories": [{"name": c, "count": counts[c]} for c in CATEGORIES],
-        "backhair": backhair,
-        "dress_lower": lower,
-        "eyes_closed": True,
-        "defaults": {"hair": 0, "eyes": 0, "top": 0, "bottom": 1, "shoes": 0},
+        "trim": trim(who),
+        "categories": [{"name": c["name"], "count": c["count"]} for c in who["categories"]],
     }
+    for kind in wardrobe.COMPANIONS:
+        cat, folder = wardrobe.companion(who, kind)
+        if cat is None:
+            continue
+        if kind in wardrobe.WITH_EVERY_ITEM:
+            if len(drew[folder]) != cat["count"]:
+                raise ValueError(f"every item of {cat['name']} draws its {folder}")
+            manifest[folder] = True
+        else:
+            manifest[folder] = drew[folder]
+    manifest["defaults"] = {c["name"]: c["default"] for c in who["categories"] if "default" in c}
     with open(os.path.join(ROOT, "manifest.json"), "w", encoding="utf-8") as fh:
         json.dump(manifest, fh, indent=2)
         fh.write("\n")

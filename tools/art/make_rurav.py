@@ -4,6 +4,7 @@
 Run from anywhere: python3 tools/art/make_rurav.py
 Every layer is drawn on one 320x320 canvas so they line up when drawn at the same spot,
 then cut to the box around what it draws; manifest.json says where each box sits.
+Which categories there are and how many items each has is assets/art/wardrobe.json.
 """
 import json
 import os
@@ -11,11 +12,12 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_ui import (ASSETS, Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
-                     heart_d, star_d, sparkle_d, fluff_d, gloss, mix, darker, lighter, num,
-                     OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,
-                     TEAL, BUTTER, HONEY, BERRY, BLUSH)
+from svg_kit import (ASSETS, Svg, circle, ellipse, rect, path, group, outlined, plain, line_paint,  # noqa: E402
+                     heart_d, star_d, sparkle_d, fluff_d, gloss, darker, lighter, num)
+from style import (OUTLINE, WHITE, CREAM, PEACH, CORAL, ROSE, PINK, LILAC, LAVENDER, MINT, SKY,  # noqa: E402
+                   TEAL, BUTTER, HONEY, BERRY, BLUSH, mix)
 import style  # noqa: E402
+import wardrobe  # noqa: E402
 from drawn_box import trim_layers  # noqa: E402
 
 W = 320
@@ -165,9 +167,6 @@ def eyes_closed(svg, i):
             svg.add(path(heart_d(x + side * 20, EYE_Y - 12, 10), plain(ROSE, 0.9)))
 
 
-EYE_COUNT = 8
-
-
 # ---------------------------------------------------------------- hats
 
 def hat(svg, i):
@@ -251,9 +250,6 @@ def hat(svg, i):
         svg.add(gloss(130, 74, 12, 6))
 
 
-HAT_COUNT = 8
-
-
 # ---------------------------------------------------------------- neckwear
 
 def collar_band(svg, color, top=COLLAR_Y - 12, thick=16, width=70):
@@ -327,9 +323,6 @@ def neckwear(svg, i):
         svg.add(path(f"M {CX - 32},{cy - 8} Q {CX - 24},{cy - 14} {CX - 14},{cy - 10}", line_paint(WHITE, 3, 0.7)))
 
 
-NECK_COUNT = 7
-
-
 # ---------------------------------------------------------------- glasses
 
 def glasses(svg, i):
@@ -398,9 +391,6 @@ def glasses(svg, i):
             svg.add(path(sparkle_d(x + s * 24, y - 16, 8), o(WHITE, 2.5)))
 
 
-GLASSES_COUNT = 7
-
-
 # ---------------------------------------------------------------- toy
 
 def toy(svg):
@@ -425,37 +415,53 @@ def doc(draw, *args):
     return svg
 
 
-CATEGORIES = [("eyes", EYE_COUNT, eyes_open), ("hat", HAT_COUNT, hat),
-              ("neckwear", NECK_COUNT, neckwear), ("glasses", GLASSES_COUNT, glasses)]
+# What draws item i of each category of wardrobe.json, and of each companion folder.
+DRAWN = {"eyes": eyes_open, "hat": hat, "neckwear": neckwear, "glasses": glasses}
+COMPANIONS_DRAWN = {"eyes_closed": eyes_closed}
 
 
-def trim():
+def folders(who):
+    """Each layer's folder and its item count: the categories', then their companions'."""
+    return ([(c["name"], c["count"]) for c in who["categories"]]
+            + [(f, c["count"]) for c, _, f in wardrobe.companions(who)])
+
+
+def pictures(who):
+    return [layer["shows"] for layer in who["layers"] if layer["shows"].endswith(".svg")]
+
+
+def trim(who):
     """Cuts every layer to what its pictures draw; where each box sits on the canvas."""
     base = Path(ASSETS, "rurav")
-    layers = {"body": [base / "body.svg"]}
-    for name, _, _ in CATEGORIES:
-        layers[name] = [base / name / f"{i}.svg" for i in range(count_of(name))]
-    layers["eyes_closed"] = [base / "eyes_closed" / f"{i}.svg" for i in range(EYE_COUNT)]
+    layers = {Path(p).stem: [base / p] for p in pictures(who)}
+    for name, count in folders(who):
+        layers[name] = [base / name / f"{i}.svg" for i in range(count)]
     return trim_layers(layers, (W, W), style.TRIM_GRID)
 
 
-def count_of(name):
-    return next(c for n, c, _ in CATEGORIES if n == name)
-
-
 def main():
+    who = wardrobe.character("rurav")
+    drawn = {**DRAWN, **COMPANIONS_DRAWN}
+    for name, _ in folders(who):
+        if name not in drawn:
+            raise ValueError(f"wardrobe.json lists {name}, but nothing here draws it (DRAWN)")
+    for c, kind, folder in wardrobe.companions(who):
+        if kind not in wardrobe.WITH_EVERY_ITEM:
+            raise ValueError(f"{folder}: Rurav's companions are drawn for every item, so only "
+                             f"{', '.join(sorted(wardrobe.WITH_EVERY_ITEM))}")
+    if pictures(who) != ["body.svg"]:
+        raise ValueError("Rurav's one fixed layer is his body.svg")
     doc(draw_body).save("rurav/body.svg")
-    for name, count, draw in CATEGORIES:
+    for name, count in folders(who):
         for i in range(count):
-            doc(draw, i).save(f"rurav/{name}/{i}.svg")
-    for i in range(EYE_COUNT):
-        doc(eyes_closed, i).save(f"rurav/eyes_closed/{i}.svg")
+            doc(drawn[name], i).save(f"rurav/{name}/{i}.svg")
     t = Svg(120, 120)
     toy(t)
     t.save("rurav/toy.svg")
-    manifest = {"canvas": [W, W], "trim": trim(),
-                "categories": [{"name": n, "count": c} for n, c, _ in CATEGORIES],
-                "base": ["body.svg"], "piece": "toy.svg", "defaults": {"eyes": 0}}
+    manifest = {"canvas": [W, W], "trim": trim(who),
+                "categories": [{"name": c["name"], "count": c["count"]} for c in who["categories"]],
+                "base": pictures(who), "piece": "toy.svg",
+                "defaults": {c["name"]: c["default"] for c in who["categories"] if "default" in c}}
     with open(os.path.join(ASSETS, "rurav", "manifest.json"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, indent=2)
         f.write("\n")

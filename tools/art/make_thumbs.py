@@ -7,7 +7,6 @@ rsvg-convert), under assets/art/thumbs/<character>/<category>/<i>.svg.
 
     python3 tools/art/make_thumbs.py
 """
-import json
 import re
 import subprocess
 import sys
@@ -16,16 +15,17 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from drawn_box import read_png_alpha_bbox, view_box  # noqa: E402
+import wardrobe  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 ART = ROOT / "assets" / "art"
 THUMB_SIZE = 128
 PADDING = 0.08
-# Worn as a pair far apart: the thumbnail shows one of them.
-PAIRED = {"earrings"}
-# A bag hangs at the end of its strap: a long strap would shrink the bag to a
-# speck, so the thumbnail frames only this many canvas pixels above its foot.
-HANGING = {"bag": 150}
+# A category's "thumbnail" in wardrobe.json may say how to frame its items:
+# "leftOfPair" for things worn as a pair far apart (the thumbnail shows one),
+# "rowsAboveFoot": N for things hanging at the end of a strap, which a long
+# strap would shrink to a speck (the thumbnail frames only N canvas pixels
+# above the foot).
 
 
 def crop(svg_text, box):
@@ -43,19 +43,19 @@ def crop(svg_text, box):
 def main():
     written = 0
     with tempfile.TemporaryDirectory() as tmp:
-        for character in ("rozo", "rurav"):
-            manifest = json.loads((ART / character / "manifest.json").read_text())
-            for cat in manifest["categories"]:
+        for character, who in wardrobe.load().items():
+            for cat in who["categories"]:
+                framing = cat.get("thumbnail", {})
                 for i in range(cat["count"]):
                     src = ART / character / cat["name"] / f"{i}.svg"
                     png = Path(tmp) / "t.png"
                     subprocess.run(["rsvg-convert", "-o", str(png), str(src)], check=True)
-                    box = read_png_alpha_bbox(png, cat["name"] in PAIRED)
+                    box = read_png_alpha_bbox(png, framing.get("leftOfPair", False))
                     if box is None:
                         print(f"{src}: draws nothing", file=sys.stderr)
                         continue
-                    if cat["name"] in HANGING:
-                        box = read_png_alpha_bbox(png, False, box[3] - HANGING[cat["name"]])
+                    if "rowsAboveFoot" in framing:
+                        box = read_png_alpha_bbox(png, False, box[3] - framing["rowsAboveFoot"])
                     # A trimmed layer's pixels start at its viewBox corner.
                     vx, vy, _, _ = view_box(src.read_text())
                     box = (box[0] + vx, box[1] + vy, box[2] + vx, box[3] + vy)

@@ -6,6 +6,9 @@ hand and instances these files.
     python3 tools/scenes/make_scenes.py          # writes them
     python3 tools/scenes/make_scenes.py --check  # fails if a generated file has drifted
 
+The categories, their layers in drawing order, what each hides and which
+items are locked come from assets/art/wardrobe.json; the art's manifests say
+which items drew a companion layer and where each layer's box sits.
 The layout is in design pixels (720x1280, y down from the top-left) and
 turned into canvas rectangles here. The output is plain text; read and diff it.
 """
@@ -14,6 +17,9 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "art"))
+import wardrobe  # noqa: E402
+
 ART = ROOT / "assets" / "art"
 GENERATED = ROOT / "scenes" / "generated"
 W, H = 720, 1280
@@ -28,28 +34,18 @@ RURAV_ART = "/Characters/Rurav/Body/Art"
 ROZO_ITEMS = "/Canvas/MainPanel/RozoItems"
 RURAV_ITEMS = "/Canvas/MainPanel/RuravItems"
 
-ROZO_LAYERS = [  # renderer name, category folder (None: fixed art), sorting order
-    ("Wings", "wings", 1), ("BackHair", "backhair", 2), ("Body", None, 3), ("Face", None, 4),
-    ("Eyes", "eyes", 5), ("EyesClosed", "eyes_closed", 6), ("Bottom", "bottom", 7), ("Top", "top", 8),
-    ("Shoes", "shoes", 9), ("DressLower", "dress_lower", 10), ("Dress", "dress", 11),
-    ("Necklace", "necklace", 12), ("Earrings", "earrings", 13), ("Hair", "hair", 14),
-    ("Headwear", "headwear", 15), ("Glasses", "glasses", 16), ("Bag", "bag", 17),
-]
-RURAV_LAYERS = [
-    ("Base", None, 30), ("Eyes", "eyes", 31), ("EyesClosed", "eyes_closed", 32),
-    ("Neckwear", "neckwear", 33), ("Hat", "hat", 34), ("Glasses", "glasses", 35),
-]
-ROZO_RENDERER = {"wings": "Wings", "hair": "Hair", "eyes": "Eyes", "dress": "Dress", "top": "Top",
-                 "bottom": "Bottom", "shoes": "Shoes", "earrings": "Earrings", "necklace": "Necklace",
-                 "bag": "Bag", "headwear": "Headwear", "glasses": "Glasses"}
-RURAV_RENDERER = {"eyes": "Eyes", "hat": "Hat", "neckwear": "Neckwear", "glasses": "Glasses"}
-# What each of Rozo's categories hides when one of its items lands.
-ROZO_HIDES = {"dress": ["Top", "Bottom"], "top": ["Dress", "DressLower"], "bottom": ["Dress", "DressLower"]}
-# Items that wait behind a lock until the player watches a rewarded advertisement;
-# each unlock is kept for good in the stored settings under its key.
-LOCKED = {"rozo": {"hair": [4], "dress": [4], "headwear": [3]}, "rurav": {"hat": [4], "glasses": [3]}}
+# The gameplay controller's fields for the companion layers, per character and
+# kind: its sprites, and (for companions only some items have) which items have one.
+CONTROLLER_COMPANIONS = {
+    ("rozo", "backHair"): ("backHairSprites", "hasBackHair"),
+    ("rozo", "lowerDress"): ("frockdownsprites", "hasfrockdown"),
+    ("rozo", "closedEyes"): ("CloseeyeSprites", None),
+    ("rurav", "closedEyes"): ("RuravCloseeyeSprites", None),
+}
 
 
+# An item "locked" in wardrobe.json waits behind a lock until the player watches a
+# rewarded advertisement; each unlock is kept for good in the stored settings under its key.
 def unlock_key(character, cat, index):
     return f"unlock_{character}_{cat}_{index}"
 
@@ -144,22 +140,46 @@ def layer_pivot(man, layer):
     return f"({(cw / 2 - x) / w:.6g}, {(y + h - ch / 2) / h:.6g})"
 
 
-def layers(s, parent, table, character, shown, man):
+def layers(s, parent, who, character, shown, man):
     """One renderer per layer; each is cut to what it draws, and its pivot
     keeps it where it sits on the character's canvas."""
-    for name, folder, order in table:
+    for i, layer in enumerate(who["layers"]):
+        shows = layer["shows"]
         sprite = "null"
         enabled = True
-        fixed = "body" if name in ("Body", "Base") else "face"
-        if folder is None:
-            sprite = res(f"art/{character}/{fixed}.svg")
-        elif folder in shown:
-            sprite = res(f"art/{character}/{folder}/{shown[folder]}.svg")
+        if shows.endswith(".svg"):
+            sprite = res(f"art/{character}/{shows}")
+            shows = Path(shows).stem
+        elif shows in shown:
+            sprite = res(f"art/{character}/{shows}/{shown[shows]}.svg")
         else:
             enabled = False
-        s.node(name, parent)
-        s.comp("SpriteRenderer", enabled=enabled, sprite=sprite, sortingOrder=str(order),
-               pivot=layer_pivot(man, folder or fixed))
+        s.node(layer["node"], parent)
+        s.comp("SpriteRenderer", enabled=enabled, sprite=sprite,
+               sortingOrder=str(wardrobe.sorting_order(who, i)), pivot=layer_pivot(man, shows))
+
+
+def layer_of(who, shows):
+    return next(layer["node"] for layer in who["layers"] if layer["shows"] == shows)
+
+
+def hidden_layers(who, cat):
+    """The layers a category's item takes off: each hidden category's own and its companions'."""
+    out = []
+    for name in cat.get("hides", []):
+        other = wardrobe.category(who, name)
+        out += [layer_of(who, f) for f in [name] + list(other.get("companions", {}).values())]
+    return out
+
+
+def shown_at_start(who, man):
+    """Folder: item shown before the player picks anything, companions with their items."""
+    shown = {c["name"]: c["default"] for c in who["categories"] if "default" in c}
+    for cat, kind, folder in wardrobe.companions(who):
+        item = shown.get(cat["name"])
+        if item is not None and (kind in wardrobe.WITH_EVERY_ITEM or item in man[folder]):
+            shown[folder] = item
+    return shown
 
 
 def cell(i, count, per_row, size, gap):
@@ -196,7 +216,7 @@ def wiggle_clip():
             '  {path = "", property = "scale", keys = [(0, 1), (0.35, 1.035), (0.7, 1)]}]}]')
 
 
-def item_grid(s, parent, cat, count, character, controller):
+def item_grid(s, parent, cat, count, locked, character, controller):
     """The item buttons of one category: its first child carries the entry animation."""
     grid = s.node(f"{cat.capitalize()} Items", parent, active=False)
     stretch(s)
@@ -218,7 +238,7 @@ def item_grid(s, parent, cat, count, character, controller):
         rect(s, x + 12, y + 12, size - 24, size - 24, (x, y, size, size))
         s.comp("Image", sprite=res(f"art/thumbs/{character}/{cat}/{i}.svg"), preserveAspect="true",
                raycastTarget="false")
-        if i in LOCKED.get(character, {}).get(cat, []):
+        if i in locked:
             lock(s, slot, (x, y, size, size), unlock_key(character, cat, i))
     return grid
 
@@ -236,10 +256,10 @@ def lock(s, slot, box, key):
     s.comp("Image", sprite=res("art/ui/lock_badge.svg"), raycastTarget="false")
 
 
-def character_layers(character, table, shown, man):
+def character_layers(character, who, man):
     s = Scene(f"{character.capitalize()}'s layers: one sprite renderer each, in drawing order.")
     root = s.node("Art")
-    layers(s, root, table, character, shown, man)
+    layers(s, root, who, character, shown_at_start(who, man), man)
     return s.text()
 
 
@@ -253,12 +273,12 @@ def categories(name, cats, character, with_anim_child):
     return s.text()
 
 
-def items(name, man, character):
+def items(name, who, character):
     s = Scene(f"{character.capitalize()}'s item grids, one per category, hidden until it is chosen.")
     root = s.node(name)
     stretch(s)
-    for c in man["categories"]:
-        item_grid(s, root, c["name"], c["count"], character, CONTROLLER)
+    for c in who["categories"]:
+        item_grid(s, root, c["name"], c["count"], c.get("locked", []), character, CONTROLLER)
     return s.text()
 
 
@@ -266,63 +286,62 @@ def grid_path(items_path, cat):
     return f"{items_path}/{cat.capitalize()} Items"
 
 
-def wardrobe(rozo, rurav):
+def wardrobe_tables(chars, mans):
     """The controller's tables: per category its grid, layer and sprites, and the companion parts."""
 
-    def table(man, items_path, character, art_path, renderers, hides):
+    def table(character, items_path, art_path):
         rows = []
-        for cat in man["categories"]:
+        for cat in chars[character]["categories"]:
             name = cat["name"]
+            kinds = cat.get("companions", {})
             sprites = ", ".join(res(f"art/{character}/{name}/{i}.svg") for i in range(cat["count"]))
-            hidden = ", ".join(node_ref(f"{art_path}/{r}") for r in hides.get(name, []))
+            hidden = ", ".join(node_ref(f"{art_path}/{r}") for r in hidden_layers(chars[character], cat))
             rows.append(
                 f'{{itemName = "{name}", itemGrid = {node_ref(grid_path(items_path, name))}, '
-                f'itemRender = {node_ref(art_path + "/" + renderers[name])},\n'
+                f'itemRender = {node_ref(art_path + "/" + layer_of(chars[character], name))},\n'
                 f'   itemSprites = [{sprites}],\n'
-                f'   backhair = {fmt(name == "hair" and character == "rozo")}, '
-                f'frockdownpart = {fmt(name == "dress" and character == "rozo")}, eyes = {fmt(name == "eyes")}, '
+                f'   backhair = {fmt("backHair" in kinds)}, '
+                f'frockdownpart = {fmt("lowerDress" in kinds)}, eyes = {fmt("closedEyes" in kinds)}, '
                 f'disableSprites = [{hidden}]}}')
         return listing(rows)
 
-    def companions(character, folder, count, present):
-        return listing([res(f"art/{character}/{folder}/{i}.svg") if i in present else "null" for i in range(count)])
-
-    counts = {c["name"]: c["count"] for c in rozo["categories"]}
-    rcounts = {c["name"]: c["count"] for c in rurav["categories"]}
+    sprite_fields, index_fields = {}, {}
+    for character, who in chars.items():
+        for _, kind, _ in wardrobe.companions(who):
+            if (character, kind) not in CONTROLLER_COMPANIONS:
+                raise ValueError(f"the gameplay controller has no field for {character}'s {kind} companion")
+    for (character, kind), (sprites, indices) in CONTROLLER_COMPANIONS.items():
+        cat, folder = wardrobe.companion(chars[character], kind)
+        if kind in wardrobe.WITH_EVERY_ITEM:
+            present = range(cat["count"]) if cat else []
+        else:
+            present = mans[character][folder] if cat else []
+        count = cat["count"] if cat else 0
+        sprite_fields[sprites] = listing([res(f"art/{character}/{folder}/{i}.svg") if i in present else "null"
+                                          for i in range(count)])
+        if indices:
+            index_fields[indices] = "[" + ", ".join(str(i) for i in present) + "]"
     s = Scene("The gameplay controller's wardrobe tables; the scene sets its other fields.")
     s.node(CONTROLLER.lstrip("/"))
-    s.comp(
-        "GameplayController",
-        rozoData=table(rozo, ROZO_ITEMS, "rozo", ROZO_ART, ROZO_RENDERER, ROZO_HIDES),
-        backHairSprites=companions("rozo", "backhair", counts["hair"], rozo["backhair"]),
-        frockdownsprites=companions("rozo", "dress_lower", counts["dress"], rozo["dress_lower"]),
-        CloseeyeSprites=companions("rozo", "eyes_closed", counts["eyes"], range(counts["eyes"])),
-        RuravCloseeyeSprites=companions("rurav", "eyes_closed", rcounts["eyes"], range(rcounts["eyes"])),
-        hasBackHair="[" + ", ".join(str(i) for i in rozo["backhair"]) + "]",
-        hasfrockdown="[" + ", ".join(str(i) for i in rozo["dress_lower"]) + "]",
-        ruravData=table(rurav, RURAV_ITEMS, "rurav", RURAV_ART, RURAV_RENDERER, {}),
-    )
+    s.comp("GameplayController", rozoData=table("rozo", ROZO_ITEMS, ROZO_ART), **sprite_fields, **index_fields,
+           ruravData=table("rurav", RURAV_ITEMS, RURAV_ART))
     return s.text()
 
 
 def generated():
-    rozo, rurav = manifest("rozo"), manifest("rurav")
-    shown = dict(rozo["defaults"])
-    shown["eyes_closed"] = shown["eyes"]
-    if shown["hair"] in rozo["backhair"]:
-        shown["backhair"] = shown["hair"]
-    rshown = dict(rurav["defaults"])
-    rshown["eyes_closed"] = rshown["eyes"]
+    chars = wardrobe.load()
+    mans = {character: manifest(character) for character in chars}
+    rozo, rurav = chars["rozo"], chars["rurav"]
     rozo_cats = [c["name"] for c in rozo["categories"]]
     rurav_cats = [c["name"] for c in rurav["categories"]]
     return {
-        "rozo_layers.scene": character_layers("rozo", ROZO_LAYERS, shown, rozo),
-        "rurav_layers.scene": character_layers("rurav", RURAV_LAYERS, rshown, rurav),
+        "rozo_layers.scene": character_layers("rozo", rozo, mans["rozo"]),
+        "rurav_layers.scene": character_layers("rurav", rurav, mans["rurav"]),
         "rozo_categories.scene": categories("RozoCategories", rozo_cats, "rozo", False),
         "rurav_categories.scene": categories("RuravCategories", rurav_cats, "rurav", True),
         "rozo_items.scene": items("RozoItems", rozo, "rozo"),
         "rurav_items.scene": items("RuravItems", rurav, "rurav"),
-        "wardrobe.scene": wardrobe(rozo, rurav),
+        "wardrobe.scene": wardrobe_tables(chars, mans),
     }
 
 
