@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -28,27 +30,36 @@ namespace {
 const fs::path kArt = fs::path(POMPLET_TEST_DIR) / ".." / "assets" / "art";
 
 struct Layer {
-  const char* character;
-  const char* node;    // the renderer under the character's Art
-  const char* pictures;  // a folder of items, or one file
+  std::string character;
+  std::string node;      // the renderer under the character's Art
+  std::string pictures;  // a folder of items, or one file
 };
 void PrintTo(const Layer& l, std::ostream* os) { *os << l.character << " " << l.node; }
+
+std::string text(const fs::path& file) {
+  auto bytes = plat::readFile(file);
+  if (!bytes) throw std::runtime_error("cannot read " + file.string());
+  return *bytes;
+}
+
+nlohmann::json readJson(const fs::path& file) { return nlohmann::json::parse(text(file)); }
+
+// Every layer of every character in the wardrobe, read as the tests are listed.
+std::vector<Layer> wardrobeLayers() {
+  const nlohmann::json wardrobe = readJson(kArt / "wardrobe.json");
+  std::vector<Layer> out;
+  for (const auto& who : wardrobe.at("characters"))
+    for (const auto& layer : who.at("layers")) out.push_back({who.at("name"), layer.at("node"), layer.at("shows")});
+  return out;
+}
 
 struct Canvas {
   int w, h;
 };
-Canvas canvasOf(const std::string& character) { return character == "rozo" ? Canvas{512, 896} : Canvas{320, 320}; }
-
-const Layer kLayers[] = {
-    {"rozo", "Wings", "wings"},         {"rozo", "BackHair", "backhair"},    {"rozo", "Body", "body.svg"},
-    {"rozo", "Face", "face.svg"},       {"rozo", "Eyes", "eyes"},            {"rozo", "EyesClosed", "eyes_closed"},
-    {"rozo", "Bottom", "bottom"},       {"rozo", "Top", "top"},              {"rozo", "Shoes", "shoes"},
-    {"rozo", "DressLower", "dress_lower"}, {"rozo", "Dress", "dress"},       {"rozo", "Necklace", "necklace"},
-    {"rozo", "Earrings", "earrings"},   {"rozo", "Hair", "hair"},            {"rozo", "Headwear", "headwear"},
-    {"rozo", "Glasses", "glasses"},     {"rozo", "Bag", "bag"},              {"rurav", "Base", "body.svg"},
-    {"rurav", "Eyes", "eyes"},          {"rurav", "EyesClosed", "eyes_closed"}, {"rurav", "Neckwear", "neckwear"},
-    {"rurav", "Hat", "hat"},            {"rurav", "Glasses", "glasses"},
-};
+Canvas canvasOf(const std::string& character) {
+  const auto canvas = readJson(kArt / character / "manifest.json").at("canvas");
+  return {canvas.at(0), canvas.at(1)};
+}
 
 std::vector<fs::path> pictures(const Layer& l) {
   const fs::path p = kArt / l.character / l.pictures;
@@ -58,12 +69,6 @@ std::vector<fs::path> pictures(const Layer& l) {
     if (e.path().extension() == ".svg") out.push_back(e.path());
   std::sort(out.begin(), out.end());
   return out;
-}
-
-std::string text(const fs::path& file) {
-  auto bytes = plat::readFile(file);
-  if (!bytes) throw std::runtime_error("cannot read " + file.string());
-  return *bytes;
 }
 
 // The box of the canvas a trimmed picture shows: its viewBox.
@@ -124,8 +129,8 @@ TEST_P(TrimmedLayer, NoPictureDrawsOutsideItsBoxAndAllShareOne) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, TrimmedLayer, ::testing::ValuesIn(kLayers), [](const auto& info) {
-  return std::string(info.param.character) + "_" + info.param.node;
+INSTANTIATE_TEST_SUITE_P(Art, TrimmedLayer, ::testing::ValuesIn(wardrobeLayers()), [](const auto& info) {
+  return info.param.character + "_" + info.param.node;
 });
 
 // Each layer drawn by its generated scene, and the same picture uncut at the
@@ -201,8 +206,8 @@ TEST_P(TrimmedLayerPlacement, DrawsWhereTheUncutPictureDid) {
   EXPECT_LE(unmatched(whole, cut), drawn / 500) << "of " << drawn << " drawn pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Art, TrimmedLayerPlacement, ::testing::ValuesIn(kLayers), [](const auto& info) {
-  return std::string(info.param.character) + "_" + info.param.node;
+INSTANTIATE_TEST_SUITE_P(Art, TrimmedLayerPlacement, ::testing::ValuesIn(wardrobeLayers()), [](const auto& info) {
+  return info.param.character + "_" + info.param.node;
 });
 
 }  // namespace

@@ -2,11 +2,12 @@
 //
 //   contact_sheet --art assets/art --out /tmp/sheet.png [--scale 0.375] [--only hair,eyes]
 //
-// Reads <art>/rozo/manifest.json and, when present, <art>/rurav/manifest.json.
-// Each row is one category; each cell shows the character in its default
-// outfit with one item of that row applied, stacked in the game's layer order
-// together with the item's companions (back hair, lower dress part). In the
-// eyes rows every open-eyes cell is followed by its closed-eyes cell. The row
+// Reads the wardrobe, <art>/wardrobe.json, and each character's manifest.json
+// beside its art. Each row is one category; each cell shows the character in
+// its default outfit with one item of that row applied, stacked in the
+// wardrobe's layer order together with the item's companions (back hair, lower
+// dress part). In rows whose items have closed eyes every open-eyes cell is
+// followed by its closed-eyes cell. The row
 // legend goes to stdout; --only keeps just the named categories' rows; missing files are listed on stderr and make the exit
 // status 1 (the sheet is still written, with those layers left out).
 
@@ -45,56 +46,54 @@ struct Category {
 
 using Outfit = std::map<std::string, int>;
 
+// A layer drawn only with some items of its category, or with every one.
+struct Companion {
+    std::string category;
+    bool closed_eyes = false;  // shown in the blink cells only
+    std::set<int> items;       // the items that drew one
+};
+
 struct Character {
     std::string dir;
     int width = 0;
     int height = 0;
     std::vector<Category> categories;
-    std::vector<std::string> base;  // always drawn, under every category
-    std::string piece;              // drawn apart, down-right of the body
+    std::string piece;  // drawn apart, down-right of the body
     Outfit defaults;
-    std::set<int> backhair;
-    std::set<int> dress_lower;
-    std::vector<std::string> layers;  // lowest first; "@base" marks the base
-    bool hides = false;               // dress vs top/bottom exclusion
+    std::vector<std::string> layers;  // lowest first: a category, a companion or a picture file
+    std::map<std::string, Companion> companions;           // by folder
+    std::map<std::string, std::vector<std::string>> hides;  // the categories an item takes off
 };
 
-// Rozo's stack as the game draws it, lowest first.
-const std::vector<std::string> kRozoLayers = {
-    "wings", "backhair", "body", "face", "eyes", "eyes_closed", "bottom", "top",
-    "shoes", "dress_lower", "dress", "necklace", "earrings", "hair", "headwear",
-    "glasses", "bag"};
-const std::vector<std::string> kRuravLayers = {"@base", "eyes", "eyes_closed", "neckwear",
-                                               "hat", "glasses"};
-
-std::set<int> index_set(const nlohmann::json& j, const char* key) {
-    std::set<int> out;
-    if (j.contains(key)) {
-        for (const auto& v : j.at(key)) out.insert(v.get<int>());
-    }
-    return out;
+bool is_picture(const std::string& layer) {
+    return layer.size() > 4 && layer.compare(layer.size() - 4, 4, ".svg") == 0;
 }
 
-Character read_character(const std::string& dir, const std::vector<std::string>& stack) {
-    std::ifstream in(dir + "/manifest.json");
-    nlohmann::json j = nlohmann::json::parse(in);
+Character read_character(const std::string& art, const nlohmann::json& who) {
     Character c;
-    c.dir = dir;
-    c.width = j.at("canvas").at(0).get<int>();
-    c.height = j.at("canvas").at(1).get<int>();
-    for (const auto& cat : j.at("categories")) {
-        c.categories.push_back({cat.at("name").get<std::string>(), cat.at("count").get<int>()});
-    }
-    if (j.contains("base")) c.base = j.at("base").get<std::vector<std::string>>();
-    if (j.contains("piece")) c.piece = j.at("piece").get<std::string>();
-    if (j.contains("defaults")) c.defaults = j.at("defaults").get<Outfit>();
-    c.backhair = index_set(j, "backhair");
-    c.dress_lower = index_set(j, "dress_lower");
-    c.layers = stack;
-    // Categories the stack does not know about go on top, in manifest order.
-    for (const auto& cat : c.categories) {
-        if (std::find(c.layers.begin(), c.layers.end(), cat.name) == c.layers.end()) {
-            c.layers.push_back(cat.name);
+    c.dir = art + "/" + who.at("name").get<std::string>();
+    std::ifstream in(c.dir + "/manifest.json");
+    nlohmann::json drawn = nlohmann::json::parse(in);
+    c.width = drawn.at("canvas").at(0).get<int>();
+    c.height = drawn.at("canvas").at(1).get<int>();
+    if (drawn.contains("piece")) c.piece = drawn.at("piece").get<std::string>();
+    for (const auto& layer : who.at("layers")) c.layers.push_back(layer.at("shows").get<std::string>());
+    for (const auto& cat : who.at("categories")) {
+        const auto name = cat.at("name").get<std::string>();
+        c.categories.push_back({name, cat.at("count").get<int>()});
+        if (cat.contains("default")) c.defaults[name] = cat.at("default").get<int>();
+        if (cat.contains("hides")) c.hides[name] = cat.at("hides").get<std::vector<std::string>>();
+        const nlohmann::json companions = cat.value("companions", nlohmann::json::object());
+        for (const auto& [kind, at] : companions.items()) {
+            const auto folder = at.get<std::string>();
+            Companion& m = c.companions[folder];
+            m.category = name;
+            m.closed_eyes = kind == "closedEyes";
+            if (m.closed_eyes) {
+                for (int i = 0; i < c.categories.back().count; ++i) m.items.insert(i);
+            } else if (drawn.contains(folder)) {
+                m.items = drawn.at(folder).get<std::set<int>>();
+            }
         }
     }
     return c;
@@ -103,15 +102,15 @@ Character read_character(const std::string& dir, const std::vector<std::string>&
 Outfit with_item(const Character& c, const std::string& cat, int item) {
     Outfit o = c.defaults;
     o[cat] = item;
-    if (c.hides) {
-        if (cat == "dress") {
-            o.erase("top");
-            o.erase("bottom");
-        } else if (cat == "top" || cat == "bottom") {
-            o.erase("dress");
-        }
+    if (auto it = c.hides.find(cat); it != c.hides.end()) {
+        for (const auto& other : it->second) o.erase(other);
     }
     return o;
+}
+
+bool has_closed_eyes(const Character& c, const std::string& cat) {
+    return std::any_of(c.companions.begin(), c.companions.end(),
+                       [&](const auto& m) { return m.second.category == cat && m.second.closed_eyes; });
 }
 
 // Files of one cell, lowest first.
@@ -122,19 +121,13 @@ std::vector<std::string> cell_files(const Character& c, const Outfit& o, bool cl
     };
     std::vector<std::string> files;
     for (const auto& layer : c.layers) {
-        if (layer == "@base") {
-            for (const auto& b : c.base) files.push_back(b);
-        } else if (layer == "body" || layer == "face") {
-            files.push_back(layer + ".svg");
-        } else if (layer == "backhair") {
-            int i = item("hair");
-            if (c.backhair.count(i)) files.push_back("backhair/" + std::to_string(i) + ".svg");
-        } else if (layer == "dress_lower") {
-            int i = item("dress");
-            if (c.dress_lower.count(i)) files.push_back("dress_lower/" + std::to_string(i) + ".svg");
-        } else if (layer == "eyes_closed") {
-            int i = item("eyes");
-            if (closed && i >= 0) files.push_back("eyes_closed/" + std::to_string(i) + ".svg");
+        if (is_picture(layer)) {
+            files.push_back(layer);
+        } else if (auto m = c.companions.find(layer); m != c.companions.end()) {
+            int i = item(m->second.category);
+            if (m->second.items.count(i) && (closed || !m->second.closed_eyes)) {
+                files.push_back(layer + "/" + std::to_string(i) + ".svg");
+            }
         } else if (int i = item(layer); i >= 0) {
             files.push_back(layer + "/" + std::to_string(i) + ".svg");
         }
@@ -237,11 +230,10 @@ int main(int argc, char** argv) {
     SdlSession sdl;
     std::vector<Character> people;
     try {
-        Character rozo = read_character(art + "/rozo", kRozoLayers);
-        rozo.hides = true;
-        people.push_back(std::move(rozo));
-        if (std::ifstream(art + "/rurav/manifest.json")) {
-            people.push_back(read_character(art + "/rurav", kRuravLayers));
+        std::ifstream in(art + "/wardrobe.json");
+        const nlohmann::json wardrobe = nlohmann::json::parse(in);
+        for (const auto& who : wardrobe.at("characters")) {
+            people.push_back(read_character(art, who));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cannot read manifest: %s\n", e.what());
@@ -256,7 +248,7 @@ int main(int argc, char** argv) {
             for (int i = 0; i < cat.count; ++i) {
                 Outfit o = with_item(who, cat.name, i);
                 row.cells.push_back({cell_files(who, o, false)});
-                if (cat.name == "eyes") row.cells.push_back({cell_files(who, o, true)});
+                if (has_closed_eyes(who, cat.name)) row.cells.push_back({cell_files(who, o, true)});
             }
             rows.push_back(std::move(row));
         }
