@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "gameplay_fixture.h"
@@ -235,8 +236,11 @@ TEST_F(Selection, EveryPressShowsItsOwnTickAndHidesTheOthers) {
     std::function<Object&(int)> button;
     int count;
   };
-  for (const Buttons& b : {Buttons{0, [&](int i) -> Object& { return rozoCategory(i); }, 12},
-                           Buttons{1, [&](int i) -> Object& { return ruravCategory(i); }, 4}}) {
+  // One button per category of the controller's tables, however many the wardrobe has.
+  const int rozo = static_cast<int>(gc->rozoData.size()), rurav = static_cast<int>(gc->ruravData.size());
+  ASSERT_GE(std::min(rozo, rurav), 3) << "the presses below need three categories";
+  for (const Buttons& b : {Buttons{0, [&](int i) -> Object& { return rozoCategory(i); }, rozo},
+                           Buttons{1, [&](int i) -> Object& { return ruravCategory(i); }, rurav}}) {
     gc->MainBtnClicked(b.character);
     ASSERT_EQ(static_cast<int>(b.button(0).parent()->childCount()), b.count);
     for (int pressed : {2, 0, b.count - 1, 1}) {

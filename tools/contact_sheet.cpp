@@ -63,6 +63,7 @@ struct Character {
     std::vector<std::string> layers;  // lowest first: a category, a companion or a picture file
     std::map<std::string, Companion> companions;           // by folder
     std::map<std::string, std::vector<std::string>> hides;  // the categories an item takes off
+    std::map<std::string, SDL_Rect> trim;  // by layer: the box of the canvas its pictures are cut to
 };
 
 bool is_picture(const std::string& layer) {
@@ -77,6 +78,10 @@ Character read_character(const std::string& art, const nlohmann::json& who) {
     c.width = drawn.at("canvas").at(0).get<int>();
     c.height = drawn.at("canvas").at(1).get<int>();
     if (drawn.contains("piece")) c.piece = drawn.at("piece").get<std::string>();
+    const nlohmann::json trim = drawn.value("trim", nlohmann::json::object());
+    for (const auto& [layer, box] : trim.items()) {
+        c.trim[layer] = {box.at(0).get<int>(), box.at(1).get<int>(), box.at(2).get<int>(), box.at(3).get<int>()};
+    }
     for (const auto& layer : who.at("layers")) c.layers.push_back(layer.at("shows").get<std::string>());
     for (const auto& cat : who.at("categories")) {
         const auto name = cat.at("name").get<std::string>();
@@ -300,7 +305,14 @@ int main(int argc, char** argv) {
                 fill(sheet.get(), x, y, cell_w, g.body_h, 246, 240, 255);
             }
             for (const auto& f : cell.files) {
-                blit(raster.get(row.who->dir + "/" + f, g.body_w, g.body_h), sheet.get(), x, y);
+                // A layer is cut to its box of the canvas: drawn there, at the sheet's scale.
+                const auto slash = f.find('/');
+                const auto layer = slash == std::string::npos ? f.substr(0, f.size() - 4) : f.substr(0, slash);
+                const auto t = row.who->trim.find(layer);
+                SDL_Rect box = t == row.who->trim.end() ? SDL_Rect{0, 0, row.who->width, row.who->height} : t->second;
+                auto px = [&](int v) { return static_cast<int>(v * scale + 0.5); };
+                blit(raster.get(row.who->dir + "/" + f, px(box.w), px(box.h)), sheet.get(), x + px(box.x),
+                     y + px(box.y));
             }
             if (!row.who->piece.empty()) {
                 blit(raster.get(row.who->dir + "/" + row.who->piece, g.piece_w, g.piece_h),

@@ -15,6 +15,7 @@ FILE = ROOT / "assets" / "art" / "wardrobe.json"
 # blink needs them); the others only with the items that draw one.
 COMPANIONS = ("backHair", "lowerDress", "closedEyes")
 WITH_EVERY_ITEM = {"closedEyes"}
+CATEGORY_KEYS = {"name", "count", "default", "locked", "hides", "companions", "icon", "thumbnail"}
 
 
 def load(path=FILE):
@@ -58,6 +59,8 @@ def check(who):
         fail("a category is listed twice")
     for c in who["categories"]:
         name, count = c["name"], c["count"]
+        if set(c) - CATEGORY_KEYS:
+            fail(f"{name} has keys no tool reads: {', '.join(sorted(set(c) - CATEGORY_KEYS))}")
         if count < 1:
             fail(f"{name} has no items")
         if shown.count(name) != 1:

@@ -42,6 +42,10 @@ CONTROLLER_COMPANIONS = {
     ("rozo", "closedEyes"): ("CloseeyeSprites", None),
     ("rurav", "closedEyes"): ("RuravCloseeyeSprites", None),
 }
+# The controller flies the items of Rozo's first category behind her and every
+# other item in front of its character, so only that category may be drawn
+# below her body.
+FLIES_BEHIND = {"rozo": 1, "rurav": 0}
 
 
 # An item "locked" in wardrobe.json waits behind a lock until the player watches a
@@ -190,9 +194,25 @@ def cell(i, count, per_row, size, gap):
     return row, x0 + col * (size + gap)
 
 
+# The category panel has room for two rows of six buttons between the
+# characters and the item grids.
+PANEL_ROWS, FULL_ROW, BUTTON, GAP, SMALLEST_BUTTON = 2, 6, 100, 12, 72
+
+
+def category_layout(character, count):
+    """Buttons per row and their size: rows of six, or more and smaller ones, in two rows at most."""
+    per_row = max(FULL_ROW, -(-count // PANEL_ROWS))
+    size = min(BUTTON, (FULL_ROW * BUTTON + (FULL_ROW - per_row) * GAP) // per_row)
+    if size < SMALLEST_BUTTON:
+        raise ValueError(f"{character}'s {count} categories do not fit the panel's two rows of buttons")
+    return per_row, size
+
+
 def category_grid(s, parent, names, character, top, with_anim_child, controller):
-    """Category buttons in rows of six; the first child of each is its tick marker."""
-    per_row, size, gap = 6, 100, 12
+    """Category buttons in rows of six, or more when they would not fit two rows; the
+    first child of each is its tick marker."""
+    gap = GAP
+    per_row, size = category_layout(character, len(names))
     rows = (len(names) + per_row - 1) // per_row
     buttons_parent = parent
     if with_anim_child:
@@ -201,7 +221,8 @@ def category_grid(s, parent, names, character, top, with_anim_child, controller)
         s.comp("Animator", clips=wiggle_clip())
     for i, cat in enumerate(names):
         row, x = cell(i, len(names), per_row, size, gap)
-        y = top + row * (size + 8) + (0 if rows > 1 else 50)
+        # smaller buttons keep to the middle of the two rows' band
+        y = top + row * (size + 8) + (0 if rows > 1 else 50) + (BUTTON - size)
         btn = s.node(f"{cat.capitalize()} Button", buttons_parent)
         rect(s, x, y, size, size)
         s.comp("Image", sprite=res(f"art/ui/cat/{character}_{cat}.svg"), preserveAspect="true")
@@ -328,8 +349,20 @@ def wardrobe_tables(chars, mans):
     return s.text()
 
 
+def check_flights(chars):
+    for character, who in chars.items():
+        shows = [layer["shows"] for layer in who["layers"]]
+        body = next(i for i, s in enumerate(shows) if s.endswith(".svg"))
+        behind = [c["name"] for c in who["categories"] if shows.index(c["name"]) < body]
+        first = [c["name"] for c in who["categories"][:FLIES_BEHIND[character]]]
+        if behind != first:
+            raise ValueError(f"{character}'s items fly behind them only for {first or 'no category'}, "
+                             f"but the layers put {behind or 'none'} below {shows[body]}")
+
+
 def generated():
     chars = wardrobe.load()
+    check_flights(chars)
     mans = {character: manifest(character) for character in chars}
     rozo, rurav = chars["rozo"], chars["rurav"]
     rozo_cats = [c["name"] for c in rozo["categories"]]
