@@ -1,4 +1,4 @@
-#include "platform/render/renderer.h"
+#include "platform/render/sdl/sdl_renderer.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,56 +7,16 @@
 #include <string>
 
 #include "platform/media/sdl/sdl_raster.h"
-#include "platform/render/sdl/sdl_renderer.h"
 #include "platform/render/sprite.h"
 
 namespace plat {
-
-PixelRect Renderer::screenArea() const {
-  const int w = width(), h = height();
-  // Largest 9:16 rectangle, centred; bars on the long side.
-  if (static_cast<long>(w) * kDesignHeight > static_cast<long>(h) * kDesignWidth) {
-    const int aw = static_cast<int>(std::lround(static_cast<double>(h) * kDesignWidth / kDesignHeight));
-    return {(w - aw) / 2, 0, aw, h};
-  }
-  const int ah = static_cast<int>(std::lround(static_cast<double>(w) * kDesignHeight / kDesignWidth));
-  return {0, (h - ah) / 2, w, ah};
-}
 
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
-}  // namespace
-
-namespace {
 float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-// Rounded, and bounded where a camera zoomed absurdly far asks for more
-// than an int holds (the sprite then refuses that size).
-int pixels(float v) { return static_cast<int>(std::clamp(std::round(v), 1.0f, 1e9f)); }
 }  // namespace
-
-void Renderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2 uvMin, Vec2 uvMax, Color color) {
-  PixelSize size;
-  if (sprite) {
-    // The whole sprite's size at the quad's scale, also when it shows a part (a fill).
-    const float du = std::max(std::fabs(uvMax.x - uvMin.x), 1e-3f), dv = std::max(std::fabs(uvMax.y - uvMin.y), 1e-3f);
-    const PixelSize wanted{pixels(distance(q[0], q[1]) / du), pixels(distance(q[0], q[3]) / dv)};
-    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
-    size = sprite->drawSize(wanted, base, sizesSettle_);
-  }
-  quadAt(sprite, size, q, uvMin, uvMax, color);
-}
-
-void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vector<Vertex>& vertices,
-                             const std::vector<int>& indices) {
-  PixelSize size;
-  if (sprite) {
-    const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
-    size = sprite->drawSize(base, base, sizesSettle_);
-  }
-  trianglesAt(sprite, size, vertices, indices);
-}
 
 const Raster* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
   const Raster* raster = sprite.raster(size);
@@ -249,151 +209,12 @@ bool SdlRenderer::blitRaster(const Raster& pixels, const SDL_Rect& src, const SD
   return true;
 }
 
-size_t SdlRenderer::CopyKeyHash::operator()(const CopyKey& k) const {
-  uint64_t h = 1469598103934665603ull;
-  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
-  mix(k.sprite);
-  mix(k.version);
-  mix(static_cast<uint32_t>(k.src.x) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.y)) << 32);
-  mix(static_cast<uint32_t>(k.src.w) | static_cast<uint64_t>(static_cast<uint32_t>(k.src.h)) << 32);
-  mix(k.w | static_cast<uint64_t>(k.h) << 32);
-  mix(k.angle);
-  mix(static_cast<uint64_t>(k.flip));
-  return static_cast<size_t>(h);
-}
-
 bool SdlRenderer::software() {
   if (software_ < 0) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
   }
   return software_ == 1;
-}
-
-bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect& dst, SDL_Color tint) {
-  // A copy is placed in whole output pixels, which a renderer scale would
-  // change; and a quad far off or absurdly large (a camera zoomed in) is
-  // left to SDL, as are sizes below a pixel and the nonsense of NaN.
-  float sx = 1, sy = 1;
-  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
-  const float far = 1e8f, huge = 65535.0f;
-  if (sx != 1 || sy != 1 || !(dst.w >= 1 && dst.h >= 1 && dst.w <= huge && dst.h <= huge) ||
-      !(std::fabs(dst.x) < far && std::fabs(dst.y) < far))
-    return false;
-  auto found = copyIndex_.find(key);
-  if (found == copyIndex_.end()) {
-    // Seen once: a size or turn that changes every frame (a tween) would
-    // make a copy per frame for nothing, so the copy waits for the second time.
-    copies_.emplace_front();
-    copies_.front().key = key;
-    copyIndex_.emplace(key, copies_.begin());
-    trimCopies();
-    return false;
-  }
-  Copy& copy = *found->second;
-  copies_.splice(copies_.begin(), copies_, found->second);
-  if (copy.refused) return false;
-  if (!copy.texture) {
-    const double angle = std::bit_cast<double>(key.angle);
-    if (!makeCopy(tex, copy, dst, angle)) {
-      copy.refused = true;
-      return false;
-    }
-    copyBytes_ += copy.bytes;
-    ++copiesMade_;
-    trimCopies();
-  }
-  // SDL cuts the float corner to whole pixels (towards zero) before it turns.
-  const SDL_Rect at{static_cast<int>(dst.x) + copy.origin.x, static_cast<int>(dst.y) + copy.origin.y, copy.w, copy.h};
-  SDL_SetTextureColorMod(copy.texture.get(), tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(copy.texture.get(), tint.a);
-  SDL_RenderCopy(renderer_.get(), copy.texture.get(), nullptr, &at);
-  ++copyBlits_;
-  return true;
-}
-
-bool SdlRenderer::makeCopy(SDL_Texture* tex, Copy& copy, const SDL_FRect& dst, double angle) {
-  // A transparent picture large enough for the turned rectangle and a
-  // margin; SDL draws into it what it would blend onto the frame. Blending
-  // NONE, untinted, makes it copy its scaled and turned pixels as they are
-  // (tints and blending come with the blit of the copy, as they would).
-  const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
-  int ox = 0, oy = 0, cw = iw, ch = ih;
-  if (angle != 0) {
-    const double r = angle * 3.14159265358979323846 / 180.0, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
-    const int ex = static_cast<int>(std::ceil((iw * c + ih * s) / 2)) + 2;
-    const int ey = static_cast<int>(std::ceil((iw * s + ih * c) / 2)) + 2;
-    ox = ex + 1 - iw / 2;
-    oy = ey + 1 - ih / 2;
-    cw = 2 * ex + 2 + (iw & 1);
-    ch = 2 * ey + 2 + (ih & 1);
-  }
-  const size_t bytes = static_cast<size_t>(cw) * static_cast<size_t>(ch) * 4;
-  // A sprite blown up far beyond the screen is not worth keeping.
-  if (bytes > maxCopyBytes_ / 4) return false;
-  sdl::TexturePtr out(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, cw, ch));
-  if (!out) return false;
-  SDL_Renderer* r = renderer_.get();
-  SDL_Texture* previous = SDL_GetRenderTarget(r);
-  if (SDL_SetRenderTarget(r, out.get()) != 0) return false;
-  Uint8 dr = 0, dg = 0, db = 0, da = 0;
-  SDL_GetRenderDrawColor(r, &dr, &dg, &db, &da);
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-  SDL_RenderClear(r);
-  SDL_SetRenderDrawColor(r, dr, dg, db, da);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
-  const SDL_FRect at{static_cast<float>(ox), static_cast<float>(oy), dst.w, dst.h};
-  const SDL_Rect& src = copy.key.src;
-  const int drawn = SDL_RenderCopyExF(r, tex, &src, &at, angle, nullptr, static_cast<SDL_RendererFlip>(copy.key.flip));
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(r, previous);
-  if (drawn != 0) return false;
-  SDL_SetTextureBlendMode(out.get(), SDL_BLENDMODE_BLEND);
-  copy.texture = std::move(out);
-  copy.origin = {-ox, -oy};
-  copy.w = cw;
-  copy.h = ch;
-  copy.bytes = bytes;
-  return true;
-}
-
-void SdlRenderer::dropCopies(uint64_t sprite) {
-  for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it->key.sprite != sprite) {
-      ++it;
-      continue;
-    }
-    copyBytes_ -= it->bytes;
-    copyIndex_.erase(it->key);
-    it = copies_.erase(it);
-  }
-}
-
-void SdlRenderer::trimCopies() {
-  // The one just used stays, whatever it costs.
-  while (copies_.size() > 1 && (copyBytes_ > maxCopyBytes_ || copies_.size() > maxCopyKeys_)) {
-    copyBytes_ -= copies_.back().bytes;
-    copyIndex_.erase(copies_.back().key);
-    copies_.pop_back();
-  }
-}
-
-void SdlRenderer::limitCopies(size_t bytes, size_t keys) {
-  maxCopyBytes_ = bytes;
-  maxCopyKeys_ = std::max<size_t>(keys, 1);
-  trimCopies();
-}
-
-SdlRenderer::CopyStats SdlRenderer::copyStats() const {
-  CopyStats s;
-  s.keys = copies_.size();
-  s.copies = static_cast<size_t>(std::count_if(copies_.begin(), copies_.end(), [](const Copy& c) { return c.texture != nullptr; }));
-  s.bytes = copyBytes_;
-  s.made = copiesMade_;
-  s.blits = copyBlits_;
-  return s;
 }
 
 bool SdlRenderer::rectangular(const Vec2 q[4]) {
@@ -435,36 +256,6 @@ Picture SdlRenderer::read(PixelRect r) {
   if (SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGB24, p.rgb.data(), r.w * 3) != 0)
     throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
   return p;
-}
-
-namespace {
-class SurfaceRenderer final : public SdlRenderer {
- public:
-  SurfaceRenderer(int w, int h) {
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface_) throw std::runtime_error(std::string("cannot make an off-screen picture: ") + SDL_GetError());
-    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
-    if (!renderer_) throw std::runtime_error(std::string("cannot draw off screen: ") + SDL_GetError());
-    // Software triangles cost far more than a rotated blit.
-    rotatedCopies_ = true;
-  }
-  ~SurfaceRenderer() override {
-    releaseTextures();
-    renderer_.reset();
-  }
-  int width() const override { return surface_->w; }
-  int height() const override { return surface_->h; }
-
- protected:
-  SDL_Surface* drawnInto() override { return surface_.get(); }
-
- private:
-  sdl::SurfacePtr surface_;
-};
-}  // namespace
-
-std::unique_ptr<Renderer> makeSurfaceRenderer(int width, int height) {
-  return std::make_unique<SurfaceRenderer>(width, height);
 }
 
 }  // namespace plat
