@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/render/quad_shape.h"
 #include "platform/render/sprite.h"
 
 namespace plat {
@@ -52,9 +53,6 @@ void mergeParts(std::vector<PixelRect>& parts) {
     mergeParts(parts);
   }
 }
-
-float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
-bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 }  // namespace
 
 bool DrawRecord::Call::operator==(const Call& o) const {
@@ -106,13 +104,9 @@ void DrawRecord::quadAt(Sprite* sprite, PixelSize size, const Vec2 corners[4], V
   c.uvMax = uvMax;
   c.color = color;
   c.bounds = boundsOf(corners, 4);
-  const Vec2* q = corners;
-  const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
-  // The renderer's test for a blit at the source's size: within a pixel.
-  const float sw = std::fabs(uvMax.x - uvMin.x) * static_cast<float>(size.w);
-  const float sh = std::fabs(uvMax.y - uvMin.y) * static_cast<float>(size.h);
-  c.stretched = sprite && axisAligned &&
-                (std::fabs(distance(q[0], q[1]) - sw) >= 0.5f || std::fabs(distance(q[0], q[3]) - sh) >= 0.5f);
+  // The renderer's own test: an unturned quad not at its source's size is scaled.
+  const PixelRect source = sourcePixels(uvMin, uvMax, size);
+  c.stretched = sprite && axisAligned(corners) && !atSourceSize(drawnSides(corners, source), source);
   calls_.push_back(c);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/quad_shape.h"
 #include "platform/render/sprite.h"
 
 namespace plat {
@@ -14,8 +15,6 @@ namespace plat {
 namespace {
 Uint8 channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color sdlColor(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
-bool near(float a, float b) { return std::fabs(a - b) < 0.01f; }
-float distance(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 }  // namespace
 
 const Raster* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
@@ -81,8 +80,8 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   const Raster* pixels = sprite ? pixelsOf(*sprite, size) : nullptr;
   if (sprite && !pixels) return;
   const SDL_Color c = sdlColor(color);
-  const bool axisAligned = near(q[0].y, q[1].y) && near(q[1].x, q[2].x) && near(q[2].y, q[3].y) && near(q[3].x, q[0].x);
-  if (!axisAligned && !(pixels && rotatedCopies_ && rectangular(q))) {
+  const bool onAxes = axisAligned(q);
+  if (!onAxes && !(pixels && rotatedCopies_ && rectangular(q))) {
     SDL_Texture* tex = sprite ? texture(*sprite, *pixels) : nullptr;
     if (sprite && !tex) return;
     // Turned quads (particles, tilted sprites) are two triangles, built on the stack.
@@ -105,23 +104,16 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
   }
   // The common case takes SDL's blit, much faster than triangles; unscaled
   // when the pixels were made at the size they are shown at.
-  const int tw = pixels->width(), th = pixels->height();
-  const float u0 = std::min(uvMin.x, uvMax.x), u1 = std::max(uvMin.x, uvMax.x);
-  const float v0 = std::min(uvMin.y, uvMax.y), v1 = std::max(uvMin.y, uvMax.y);
-  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
-  src.w = std::max(1, static_cast<int>(std::lround(u1 * tw)) - src.x);
-  src.h = std::max(1, static_cast<int>(std::lround(v1 * th)) - src.y);
-  // Within a pixel of the source's size the source's size is taken: the
-  // rasteriser rounds sizes its own way.
-  auto snap = [](float side, int source) { return std::fabs(side - static_cast<float>(source)) < 1.0f ? static_cast<float>(source) : side; };
-  const Vec2 top = q[1] - q[0], left = q[3] - q[0];
-  float w = snap(distance(q[0], q[1]), src.w), h = snap(distance(q[0], q[3]), src.h);
+  const PixelRect source = sourcePixels(uvMin, uvMax, {pixels->width(), pixels->height()});
+  const SDL_Rect src{source.x, source.y, source.w, source.h};
+  const Vec2 top = q[1] - q[0], left = q[3] - q[0], sides = drawnSides(q, source);
+  float w = sides.x, h = sides.y;
   int flip = SDL_FLIP_NONE;
   if (uvMin.x > uvMax.x) flip ^= SDL_FLIP_HORIZONTAL;
   if (uvMin.y > uvMax.y) flip ^= SDL_FLIP_VERTICAL;
   double angle = 0;
   SDL_FRect dst;
-  if (axisAligned) {
+  if (onAxes) {
     dst = {std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y), w, h};
     if (q[0].x > q[1].x) flip ^= SDL_FLIP_HORIZONTAL;
     if (q[0].y > q[3].y) flip ^= SDL_FLIP_VERTICAL;
@@ -142,7 +134,7 @@ void SdlRenderer::quadAt(Sprite* sprite, PixelSize size, const Vec2 q[4], Vec2 u
     if (top.x * left.y - top.y * left.x < 0) flip ^= SDL_FLIP_VERTICAL;
   }
   // What the software backend would scale or turn is drawn from a kept copy.
-  const bool same = angle == 0 && flip == SDL_FLIP_NONE && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h;
+  const bool same = angle == 0 && flip == SDL_FLIP_NONE && atSourceSize({w, h}, source);
   if (same && blitRaster(*pixels, src, dst, c)) return;
   SDL_Texture* tex = texture(*sprite, *pixels);
   if (!tex) return;
@@ -215,14 +207,6 @@ bool SdlRenderer::software() {
     software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) ? 1 : 0;
   }
   return software_ == 1;
-}
-
-bool SdlRenderer::rectangular(const Vec2 q[4]) {
-  const Vec2 top = q[1] - q[0], left = q[3] - q[0], bottom = q[2] - q[3];
-  const float a = distance(q[0], q[1]), b = distance(q[0], q[3]);
-  if (a < 1 || b < 1) return false;
-  // Right angles and parallel sides, to a hundredth of a pixel per pixel.
-  return std::fabs(top.x * left.x + top.y * left.y) < 0.01f * a * b && near(bottom.x, top.x) && near(bottom.y, top.y);
 }
 
 void SdlRenderer::trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,

@@ -99,8 +99,6 @@ class SdlRenderer : public Renderer {
   // Draws the pixels as SDL would draw their texture unscaled; false when it
   // cannot and the caller draws the texture.
   bool blitRaster(const Raster& pixels, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
-  // A rectangle, turned or not, rather than any other four-sided shape.
-  static bool rectangular(const Vec2 corners[4]);
   // Textured (or, without a texture, plain) triangles tinted by their vertex colours.
   void geometry(SDL_Texture* tex, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount);
   bool software();
