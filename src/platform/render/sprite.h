@@ -99,6 +99,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   static std::unique_ptr<Raster> inBands(PixelSize size);
   bool rasteriseBand(PixelSize size, int band, Raster& whole) const;
   void keep(PixelSize size, std::unique_ptr<Raster> pixels);
+  // A number no pixels made before had.
+  static uint64_t newRasterVersion();
   // The SVG text of a file sprite, read on first need; false, reported
   // once, when the file can no longer be read or is not what was loaded.
   bool readText();

@@ -42,6 +42,11 @@ struct Raster {
   }
 };
 
+// Pixels in the raster format, converted; null when SDL cannot.
+inline sdl::SurfacePtr toArgb(SDL_Surface* s) {
+  return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
 // A sprite of fixed pixels, `pixelScale` output pixels per design pixel.
 // Throws std::runtime_error when there are no pixels.
 std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label);
