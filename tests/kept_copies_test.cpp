@@ -16,6 +16,7 @@
 
 #include "platform/media/sdl/sdl_raster.h"
 #include "platform/render/sdl/sdl_renderer.h"
+#include "platform/render/sdl/sdl_sprite.h"
 #include "platform/render/sprite.h"
 
 namespace {

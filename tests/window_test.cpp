@@ -33,7 +33,7 @@
 
 #include "platform/app/sdl/window.h"
 #include "platform/base/sdl/sdl_handles.h"
-#include "platform/media/sdl/sdl_raster.h"
+#include "platform/render/sdl/sdl_sprite.h"
 #include "platform/render/sprite.h"
 #include "game_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/media/image_codec.h"
+#include "platform/media/picture_size.h"
 
 namespace plat {
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/media/picture_size.h"
 #include "platform/render/sprite.h"
 
 namespace plat {

@@ -12,8 +12,6 @@
 
 namespace plat {
 
-class Sprite;
-
 // A sprite's pixels, ARGB8888, in bands of rows from the top, each as wide
 // as the picture: one band, or those a large picture was made in (it is
 // kept so rather than copied into one surface).
@@ -47,9 +45,6 @@ inline sdl::SurfacePtr toArgb(SDL_Surface* s) {
   return sdl::SurfacePtr(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-// A sprite of fixed pixels, `pixelScale` output pixels per design pixel.
-// Throws std::runtime_error when there are no pixels.
-std::shared_ptr<Sprite> spriteFromSurface(sdl::SurfacePtr surface, float pixelScale, std::string label);
 // An RGB24 surface sharing nothing with the picture.
 sdl::SurfacePtr surfaceFromPicture(const Picture& p);
 

@@ -5,8 +5,7 @@
 #include <map>
 
 #include "platform/base/log.h"
-#include "platform/media/sdl/sdl_raster.h"
-#include "platform/render/sprite.h"
+#include "platform/render/sdl/sdl_sprite.h"
 
 namespace plat {
 

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/media/picture_size.h"
 #include "platform/media/sdl/sdl_raster.h"
-#include "platform/render/sprite.h"
+#include "platform/render/sdl/sdl_sprite.h"
 
 namespace plat {
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/media/picture_size.h"
 #include "platform/services/curl/curl_library.h"
 
 namespace plat {
