@@ -15,4 +15,4 @@ cmake --build build-clang
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir build-clang --output-on-failure -j4
+ctest --test-dir build-clang --output-on-failure -j"$(nproc)"

@@ -9,4 +9,5 @@ cmake --build build-test
 export ASAN_OPTIONS=detect_leaks=1
 export UBSAN_OPTIONS=print_stacktrace=1
 export SDL_AUDIODRIVER=dummy
-ctest --test-dir build-test --output-on-failure -j2
+# One entry per suite (tests/CMakeLists.txt): as many at once as there are cores.
+ctest --test-dir build-test --output-on-failure -j"$(nproc)"
