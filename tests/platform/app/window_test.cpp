@@ -32,7 +32,9 @@
 #include <vector>
 
 #include "platform/app/sdl/window.h"
+#include "platform/app/sdl/window_events.h"
 #include "platform/base/sdl/sdl_handles.h"
+#include "platform/render/graphics.h"
 #include "platform/render/sdl/sdl_sprite.h"
 #include "platform/render/sprite.h"
 #include "game_fixture.h"
@@ -341,6 +343,17 @@ std::shared_ptr<plat::Sprite> gradient(int w, int h, uint32_t seed) {
     }
   return plat::spriteFromSurface(std::move(s), 1.0f, "gradient");
 }
+
+// A window drawn in software on the display, opened in this process.
+std::unique_ptr<plat::WindowRenderer> openSoftwareWindow(const VirtualDisplay& x, float scale, std::string& error) {
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("POMPLET_WINDOW_DRAWING", "software", 1);
+#ifdef POMPLET_TEST_ASAN
+  // The desktop bus library SDL's video opens keeps a buffer it never frees.
+  __lsan::ScopedDisabler busBuffer;
+#endif
+  return plat::WindowRenderer::open(scale, std::nullopt, error);
+}
 }  // namespace
 
 TEST(WindowSmoke, ASpriteBlittedIntoTheWindowFromItsRasterIsWhatItsTextureDraws) {
@@ -349,17 +362,8 @@ TEST(WindowSmoke, ASpriteBlittedIntoTheWindowFromItsRasterIsWhatItsTextureDraws)
   if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
   VirtualDisplay x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("POMPLET_WINDOW_DRAWING", "software", 1);
   std::string error;
-  std::unique_ptr<plat::WindowRenderer> window;
-  {
-#ifdef POMPLET_TEST_ASAN
-    // The desktop bus library SDL's video opens keeps a buffer it never frees.
-    __lsan::ScopedDisabler busBuffer;
-#endif
-    window = plat::WindowRenderer::open(0.25f, std::nullopt, error);
-  }
+  const std::unique_ptr<plat::WindowRenderer> window = openSoftwareWindow(x, 0.25f, error);
   ASSERT_NE(window, nullptr) << error;
   ASSERT_TRUE(window->software());
   // The turned sprite from its texture both times, not once from a kept copy.
@@ -386,4 +390,146 @@ TEST(WindowSmoke, ASpriteBlittedIntoTheWindowFromItsRasterIsWhatItsTextureDraws)
   const plat::Picture blitted = frame(true);
   EXPECT_GE(window->rasterBlits(), blits + 2);
   EXPECT_TRUE(blitted.rgb == fromTextures.rgb) << "the window's pixels differ";
+}
+
+namespace {
+// A button high up and a slider low down, on a window drawn in software at
+// half size (360x640): a press or a drag changes one of them only.
+const std::string kControls = std::string(kCameraNode) +
+                              "[node name=\"Canvas\"]\n[component type=\"Canvas\"]\n"
+                              "[node name=\"Play\" parent=\"Canvas\"]\n[component type=\"RectTransform\"]\n"
+                              "anchoredPosition = (0, 400)\nsizeDelta = (200, 100)\n[component type=\"Image\"]\n"
+                              "[component type=\"Button\"]\n"
+                              "[node name=\"Volume\" parent=\"Canvas\"]\n[component type=\"RectTransform\"]\n"
+                              "anchoredPosition = (0, -400)\nsizeDelta = (400, 40)\n[component type=\"Image\"]\n"
+                              "[component type=\"Slider\"]\nmaxValue = 10\nvalue = 2\n"
+                              "fillRect = node(\"Canvas/Volume/Fill\")\n"
+                              "[node name=\"Fill\" parent=\"Canvas/Volume\"]\n[component type=\"RectTransform\"]\n"
+                              "anchorMin = (0, 0)\nanchorMax = (1, 1)\nsizeDelta = (0, 0)\n"
+                              "[component type=\"Image\"]\ncolor = \"#ff0000\"\n";
+// In window pixels, with room for the margin drawn around each call.
+constexpr plat::PixelRect kButton{130 - 4, 95 - 4, 100 + 8, 50 + 8}, kSlider{80 - 4, 510 - 4, 200 + 8, 20 + 8};
+
+SDL_Event mouse(Uint32 type, int x, int y, bool held = false) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y, e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+  } else {
+    e.button.x = x, e.button.y = y, e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+  }
+  return e;
+}
+SDL_Event finger(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.x = static_cast<float>(x) / 360, e.tfinger.y = static_cast<float>(y) / 640;
+  return e;
+}
+SDL_Event key(SDL_Keycode sym) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.sym = sym;
+  return e;
+}
+SDL_Event windowEvent(SDL_Window* w, Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = SDL_GetWindowID(w);
+  e.window.event = what;
+  return e;
+}
+bool inside(const plat::PixelRect& part, const plat::PixelRect& r) {
+  return part.x >= r.x && part.y >= r.y && part.x + part.w <= r.x + r.w && part.y + part.h <= r.y + r.h;
+}
+}  // namespace
+
+// Input changes what the next frame draws and no more: in a window that
+// keeps its pixels a press or a drag redraws the control it reaches, not the
+// whole window. A window whose pixels were lost is still redrawn whole.
+TEST(WindowSmoke, InputRedrawsOnlyWhatItChangesWhileLostPixelsRedrawTheWholeWindow) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  plat::Engine engine(flatAssets(dir));
+  ASSERT_TRUE(engine.loadSceneFromText(kControls, "fixture.scene", "Fixture"));
+  std::string error;
+  std::unique_ptr<plat::WindowRenderer> opened = openSoftwareWindow(x, 0.5f, error);
+  ASSERT_NE(opened, nullptr) << error;
+  ASSERT_TRUE(opened->keepsPixels());
+  ASSERT_EQ(opened->width(), 360);
+  ASSERT_EQ(opened->height(), 640);
+  plat::WindowRenderer& window = *opened;
+  plat::Graphics& graphics = engine.service<plat::Graphics>();
+  graphics.setScreen(std::move(opened));
+
+  // One frame as the window's loop has it: what it redrew, nothing when it drew nothing.
+  auto frame = [&] {
+    EXPECT_TRUE(plat::pumpEvents(engine, window, true));
+    engine.frame(1.0 / 60);
+    std::vector<plat::PixelRect> drawn;
+    if (graphics.drawChanges()) drawn = graphics.changed();
+    graphics.present();
+    return drawn;
+  };
+  // Until a few frames in a row draw nothing: the window's own first
+  // events (shown, exposed) are taken, a released button has faded back.
+  auto settle = [&] {
+    for (int quiet = 0, i = 0; quiet < 4 && i < 200; ++i) {
+      quiet = frame().empty() ? quiet + 1 : 0;
+      if (quiet == 0) SDL_Delay(5);
+    }
+  };
+  settle();
+
+  const plat::PixelRect whole{0, 0, 360, 640};
+  enum Redraw { Nothing, Within, Whole };
+  struct Step {
+    const char* what;
+    std::vector<SDL_Event> events;
+    Redraw redraw;
+    plat::PixelRect within{};  // where a redraw Within stays
+  };
+  SDL_Window* w = window.window();
+  const Step steps[] = {
+      {"a press on the button", {mouse(SDL_MOUSEBUTTONDOWN, 180, 120)}, Within, kButton},
+      {"its release", {mouse(SDL_MOUSEBUTTONUP, 182, 121)}, Within, kButton},
+      {"a drag along the slider",
+       {mouse(SDL_MOUSEBUTTONDOWN, 140, 520), mouse(SDL_MOUSEMOTION, 190, 521, true),
+        mouse(SDL_MOUSEMOTION, 250, 522, true)},
+       Within, kSlider},
+      {"the drag goes on", {mouse(SDL_MOUSEMOTION, 120, 522, true)}, Within, kSlider},
+      // The slider keeps its value and nothing hovers: nothing to draw.
+      {"and ends", {mouse(SDL_MOUSEBUTTONUP, 120, 522), mouse(SDL_MOUSEMOTION, 300, 300)}, Nothing},
+      {"a finger on the button", {finger(SDL_FINGERDOWN, 170, 110)}, Within, kButton},
+      {"a finger drawn off it", {finger(SDL_FINGERMOTION, 170, 300), finger(SDL_FINGERUP, 170, 300)}, Within, kButton},
+      {"the back key", {key(SDLK_ESCAPE)}, Nothing},
+      {"the window exposed", {windowEvent(w, SDL_WINDOWEVENT_EXPOSED)}, Whole},
+      {"resized", {windowEvent(w, SDL_WINDOWEVENT_SIZE_CHANGED)}, Whole},
+      {"shown", {windowEvent(w, SDL_WINDOWEVENT_SHOWN)}, Whole},
+      {"restored", {windowEvent(w, SDL_WINDOWEVENT_RESTORED)}, Whole},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    for (SDL_Event e : s.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    const std::vector<plat::PixelRect> drawn = frame();
+    if (s.redraw == Nothing) {
+      EXPECT_TRUE(drawn.empty());
+    } else if (s.redraw == Whole) {
+      EXPECT_EQ(drawn, std::vector<plat::PixelRect>{whole});
+    } else {
+      ASSERT_FALSE(drawn.empty()) << "the control did not change";
+      for (const plat::PixelRect& r : drawn)
+        EXPECT_TRUE(inside(r, s.within)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    }
+    settle();
+  }
+  // The window's pixels are each frame whole all the same.
+  const plat::Picture kept = window.read(whole);
+  graphics.invalidate();
+  frame();
+  EXPECT_TRUE(window.read(whole).rgb == kept.rgb) << "the redrawn parts left other pixels than a whole redraw";
 }

@@ -7,16 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/adsim/ad_sdk.h"
 #include "platform/app/game_root.h"
 #include "platform/app/sdl/window.h"
+#include "platform/app/sdl/window_events.h"
 #include "platform/app/window_place.h"
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
 #include "platform/play/monkey.h"
 #include "platform/play/script.h"
 #include "platform/render/graphics.h"
-#include "platform/ui/input.h"
 
 namespace plat {
 
@@ -33,79 +32,6 @@ EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& r
 }
 
 namespace {
-// Window events into the engine. False once the window is closed. Input and
-// a window shown anew make the next frame drawn even if it looks the same.
-bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput) {
-  Input& input = engine.service<Input>();
-  Graphics& graphics = engine.service<Graphics>();
-  SDL_Event e;
-  bool open = true;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_KEYDOWN:
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: graphics.invalidate(); break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.state != 0) graphics.invalidate();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-          graphics.invalidate();
-        break;
-      default: break;
-    }
-    switch (e.type) {
-      case SDL_QUIT: open = false; break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AdSdk::systemFocusChanged(engine, true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AdSdk::systemFocusChanged(engine, false);
-        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.noteMoved();
-        break;
-      case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        // The window's own keys, so they work in scripted play as well;
-        // Escape stays the game's back key.
-        if (e.key.keysym.sym == SDLK_F11 ||
-            ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
-          window.toggleFullscreen();
-        else if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE)
-          input.keyDown(Key::Escape);
-        break;
-      // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; those are skipped.
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (!acceptInput || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        const Vec2 p = window.toDesign(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN) input.pointerDown(p);
-        else input.pointerUp(p);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (acceptInput && e.motion.which != SDL_TOUCH_MOUSEID)
-          input.pointerMove(window.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (!acceptInput) break;
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window.window(), &w, &h);
-        const Vec2 p = window.toDesign(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-        if (e.type == SDL_FINGERDOWN) input.pointerDown(p);
-        else if (e.type == SDL_FINGERMOTION) input.pointerMove(p);
-        else input.pointerUp(p);
-        break;
-      }
-      default: break;
-    }
-  }
-  return open;
-}
-
 // A script's window key goes the way a pressed one does: through the event queue.
 void pushWindowKey(const std::string& key) {
   SDL_Event e{};

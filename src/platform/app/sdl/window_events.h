@@ -1,0 +1,14 @@
+#pragma once
+// The window's events into the engine: presses, drags and the back key to
+// the input, the window's own keys to the window, focus to the ad network,
+// and a window whose pixels were lost to the frame service.
+#include "platform/app/sdl/window.h"
+#include "platform/core/engine.h"
+
+namespace plat {
+
+// Takes every event queued; false once the window is closed. Without
+// `acceptInput` (scripted play) only the window's own keys are taken.
+bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput);
+
+}  // namespace plat
