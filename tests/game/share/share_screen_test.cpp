@@ -2,7 +2,11 @@
 // picture and its file, the counter, sharing and the way back.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "platform/anim/tween.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
+#include "platform/services/photo_album.h"
 #include "platform/services/share_sheet.h"
 #include "platform/ui/ui_controls.h"
 #include "share/MinimumDemo.h"
@@ -67,16 +72,19 @@ color = "#00000080"
 
 constexpr double kStep = 1.0 / 60.0;
 
+plat::EngineConfig shareConfig(const TempDir& dir, uint64_t seed = 1) {
+  dir.write("scenes/build_list.txt", "Share\nMenu\nLoadingScene\n");
+  dir.write("scenes/Share.scene", kShareScene);
+  dir.write("scenes/Menu.scene", "[node name=\"Menu Marker\"]\n");
+  dir.write("scenes/LoadingScene.scene", "[node name=\"Loading Marker\"]\n");
+  plat::EngineConfig c = flatAssets(dir);
+  c.seed = seed;
+  return c;
+}
+
 class ShareScreen : public ::testing::Test {
  protected:
-  ShareScreen() : engine(config()) {}
-  plat::EngineConfig config() {
-    dir.write("scenes/build_list.txt", "Share\nMenu\nLoadingScene\n");
-    dir.write("scenes/Share.scene", kShareScene);
-    dir.write("scenes/Menu.scene", "[node name=\"Menu Marker\"]\n");
-    dir.write("scenes/LoadingScene.scene", "[node name=\"Loading Marker\"]\n");
-    return flatAssets(dir);
-  }
+  ShareScreen() : engine(shareConfig(dir)) {}
   void SetUp() override {
     ASSERT_TRUE(engine.loadSceneNow("Share"));
     demo = engine.findByPath("ShareCanvas/Card")->getComponent<MinimumDemo>();
@@ -309,6 +317,138 @@ TEST_F(ShareScreen, ClosingStopsItsRoutinesAndOpeningAgainTakesANewPicture) {
   run(1);
   EXPECT_NE(demo->Path, first);
   EXPECT_EQ(photos().size(), 2u);
+}
+
+
+// The share screen on an engine of its own, for runs under several seeds.
+struct SeededShare {
+  explicit SeededShare(uint64_t seed) : engine(shareConfig(dir, seed)) {
+    if (engine.loadSceneNow("Share")) demo = engine.findByPath("ShareCanvas/Card")->getComponent<MinimumDemo>();
+  }
+  plat::Text& likes() { return engine.findByPath("ShareCanvas/Card/Likes")->require<plat::Text>(); }
+  void open() { engine.findByPath("ShareCanvas")->setActive(true); }
+
+  TempDir dir;
+  plat::Engine engine;
+  MinimumDemo* demo = nullptr;
+};
+
+// From the opening to the last number: 0.1 s, then 99 waits of 0.001 to
+// 0.1 s, 5.1 s on average. Fine frames keep the frame length out of it.
+TEST(ShareCountUp, TakesAboutFiveSecondsUnderEverySeed) {
+  constexpr double kFine = 0.001;
+  std::vector<double> spans;
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    SeededShare run(seed);
+    ASSERT_NE(run.demo, nullptr);
+    run.open();
+    const double opened = run.engine.time();
+    std::string last = run.likes().text();
+    int changes = 0;
+    double lastChange = opened;
+    for (int i = 0; i < 12000 && changes < 99; ++i) {
+      run.engine.frame(kFine);
+      if (run.likes().text() != last) {
+        last = run.likes().text();
+        lastChange = run.engine.time();
+        ++changes;
+      }
+    }
+    ASSERT_EQ(changes, 99);
+    const double span = lastChange - opened;
+    // Three and a half spreads of a sum of 99 such waits (0.28 s) either way.
+    EXPECT_GT(span, 4.1);
+    EXPECT_LT(span, 6.1);
+    spans.push_back(span);
+  }
+  double mean = 0;
+  for (double s : spans) mean += s / static_cast<double>(spans.size());
+  // The average of ten runs spreads 0.09 s.
+  EXPECT_NEAR(mean, 5.1, 0.3) << ::testing::PrintToString(spans);
+}
+
+// The stop request comes a whole number of seconds after the capture, drawn
+// from 5 to 14: measured as the last write of a shuffle started a quarter
+// second after the capture (so its writes fall between whole seconds).
+TEST(ShareShuffleStop, ComesFiveToFourteenSecondsAfterTheCaptureCoveringTheWholeRange) {
+  constexpr double kQuarter = 0.25;
+  std::set<long> delays;
+  for (uint64_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
+    SeededShare run(seed);
+    ASSERT_NE(run.demo, nullptr);
+    run.open();
+    // The count-up would write on the label too.
+    run.demo->stopRoutines("UpdateScore");
+    for (int i = 0; i < 8 && run.demo->Path.empty(); ++i) run.engine.frame(kQuarter);
+    ASSERT_FALSE(run.demo->Path.empty());
+    const double captured = run.engine.time();
+    run.engine.frame(kQuarter);
+    run.demo->startRoutine("co_UpdateNumbers");
+    double lastWrite = -1;
+    for (int i = 0; i < 80; ++i) {
+      run.likes().setText("");
+      run.engine.frame(kQuarter);
+      if (!run.likes().text().empty()) lastWrite = run.engine.time();
+    }
+    ASSERT_GT(lastWrite, captured);
+    const double delay = lastWrite + kQuarter - captured;
+    const long whole = std::lround(delay);
+    EXPECT_NEAR(delay, static_cast<double>(whole), 1e-6);
+    EXPECT_GE(whole, 5);
+    EXPECT_LE(whole, 14);
+    delays.insert(whole);
+  }
+  ASSERT_FALSE(delays.empty());
+  EXPECT_EQ(*delays.begin(), 5) << ::testing::PrintToString(delays);
+  EXPECT_EQ(*delays.rbegin(), 14) << ::testing::PrintToString(delays);
+}
+
+// Sets the process's time zone for a while and puts the old one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* old = std::getenv("TZ")) old_ = old;
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~TimeZone() {
+    if (old_) setenv("TZ", old_->c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+  }
+  TimeZone(const TimeZone&) = delete;
+  TimeZone& operator=(const TimeZone&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
+// Nine hours ahead of UTC, the photo's name is the clock on the player's
+// wall, the date included.
+TEST_F(ShareScreen, ThePhotoIsNamedByTheLocalClock) {
+  using namespace std::chrono;
+  using namespace std::chrono_literals;
+  const TimeZone japan("JST-9");
+  struct Case {
+    system_clock::time_point utc;
+    const char* name;
+  };
+  const Case cases[] = {
+      {sys_days{2026y / December / 23} + 4h + 45min + 7s + 42ms, "Photo_2026-12-23-13-45-07-042.jpg"},
+      {sys_days{2026y / December / 31} + 15h + 30min, "Photo_2027-01-01-00-30-00-000.jpg"},
+      {sys_days{2026y / June / 30} + 23h + 59min + 59s + 999ms, "Photo_2026-07-01-08-59-59-999.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.service<plat::PhotoAlbum>().setClock([&c] { return c.utc; });
+    demo->Path.clear();
+    open();
+    runUntilSaved();
+    EXPECT_EQ(std::filesystem::path(demo->Path).filename(), c.name);
+    at("ShareCanvas").setActive(false);
+  }
 }
 
 }  // namespace

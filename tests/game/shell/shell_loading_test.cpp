@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                              return v;
                            }()},
                       Pace{"StallFromBelow80ToFull", {1.0, 1.0, 1.0, 0.95, 2.0, 0.016, 0.016}},
+                      // 0.4 and 0.4 make exactly 0.8: the mark itself counts as reached.
+                      Pace{"TwoFramesLandOn80", {2.0, 2.0, 0.5, 0.5, 0.016, 0.016}},
                       Pace{"StallPastFull", {0.5, 10.0, 0.016, 0.016}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -147,6 +149,33 @@ TEST_F(LoadingScreen, TheRequestComesNearFourSecondsAndTheSwitchNearFive) {
   EXPECT_GE(seen[full].time, 5.0 - 1e-9);
   EXPECT_LE(seen[full].time, 5.1 + 1e-9);
   EXPECT_EQ(seen.size(), full + 2);
+}
+
+TEST_F(LoadingScreen, TheRequestGoesOutInTheFrameTheBarIsExactlyAt80) {
+  open();
+  const std::vector<Seen> seen = play({2.0, 2.0});
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].asked, 0);
+  EXPECT_EQ(seen[1].fill, 0.8f);
+  EXPECT_EQ(seen[1].label, "80");
+  EXPECT_EQ(seen[1].requests, 1u);
+  EXPECT_EQ(seen[1].asked, 1);
+}
+
+// The label is the bar's share rounded to the nearest whole number.
+TEST_F(LoadingScreen, TheLabelRoundsThePercentage) {
+  struct Case {
+    double frame;  // one frame from empty at 0.2 a second
+    const char* label;
+  };
+  for (const Case& c : {Case{0.0201, "0"}, Case{0.0399, "1"}, Case{0.0749, "1"}, Case{0.0751, "2"},
+                        Case{4.0249, "80"}, Case{4.0251, "81"}, Case{4.9749, "99"}}) {
+    SCOPED_TRACE(::testing::Message() << c.frame * 20 << " %");
+    open();
+    const std::vector<Seen> seen = play({c.frame});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].label, c.label);
+  }
 }
 
 TEST_F(LoadingScreen, AStoredRateAndAStoredFillHaveNoEffect) {

@@ -303,6 +303,40 @@ TEST_F(CrossPromotionTest, TheInterstitialCloseAndTapCallTheCompletionOnceAndThe
             std::vector<std::string>{"https://store.pomplet.example/store-app/details?id=" + id});
 }
 
+// Each way out of the interstitial gives every source its own volume back
+// in the same call, with nothing else closing it afterwards.
+struct WayOut {
+  const char* name;
+  void (*leave)(CrossPromotionManager&);
+  friend void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
+};
+
+class InterstitialWayOut : public CrossPromotionTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(InterstitialWayOut, GivesEverySoundItsOwnVolumeBackAtOnce) {
+  startRun(server.url("promo/games.json"), testing_support::kAdsManagerCountingBanners);
+  ASSERT_TRUE(loadAll());
+  source("Tap").setVolume(0.9f);
+  manager->ShowCrossPromotionInterstitialAD();
+  ASSERT_EQ(source("Music").volume(), 0.0f);
+  ASSERT_EQ(source("Tap").volume(), 0.0f);
+  GetParam().leave(*manager);
+  EXPECT_FALSE(manager->interstitialOpen());
+  EXPECT_EQ(source("Music").volume(), 0.7f);
+  EXPECT_EQ(source("Tap").volume(), 0.9f);
+  // Given back once: a later close leaves a volume changed since alone.
+  source("Music").setVolume(0.3f);
+  manager->OnCrossPromotionInterstitialADClosed();
+  EXPECT_EQ(source("Music").volume(), 0.3f);
+  EXPECT_EQ(source("Tap").volume(), 0.9f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, InterstitialWayOut,
+    ::testing::Values(WayOut{"Tap", [](CrossPromotionManager& m) { m.OnCrossPromotionInterstitialADClicked(); }},
+                      WayOut{"Close", [](CrossPromotionManager& m) { m.OnCrossPromotionInterstitialADClosed(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CrossPromotionTest, BeforeItIsReadyTheInterstitialSaysSoAndChangesNothing) {
   startRun();
   manager->ShowCrossPromotionInterstitialAD([](const std::string&) { FAIL(); });
