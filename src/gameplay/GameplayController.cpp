@@ -303,10 +303,14 @@ void GameplayController::countTap() {
 // Started by reference: nothing stops it, and the first break to end hides
 // the panel even while a later one is still counting.
 plat::Routine GameplayController::AdTimer() {
+  // The label still holds the last break's "1": out of sight until the count
+  // starts, and shown together with its first number.
+  if (!AdPanel->activeSelf()) AdTxt->setEnabled(false);
   AdPanel->setActive(true);
   for (const char* label : {"3", "2", "1"}) {
     co_await plat::wait(kCountdownStepSeconds);
     AdTxt->setText(label);
+    AdTxt->setEnabled(true);
   }
   co_await plat::wait(kCountdownStepSeconds);
   AdPanel->setActive(false);

@@ -185,6 +185,34 @@ TEST_F(Pacing, ALaterBreakStartsFromTheLabelTheLastOneLeftWhichStaysHiddenUntilT
   EXPECT_TRUE(count.enabled());
 }
 
+// What the player reads on the break's label, second by second: nothing in
+// the first, then 3, 2 and 1 each from its whole second, on the first break
+// and on a later one that starts from the last one's "1".
+TEST_F(Pacing, EachNumberOfTheCountdownShowsFromItsWholeSecond) {
+  start(true);
+  auto& count = at("AdPanel/Card/Count").require<plat::Text>();
+  const auto seen = [&] { return count.enabled() && count.object().activeInHierarchy() ? count.text() : ""; };
+  const auto expected = [](double t) -> std::string {
+    const char* steps[] = {"", "3", "2", "1", ""};
+    return steps[std::min(4, static_cast<int>(std::floor(t + 1e-6)))];
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "the first break" : "a later break");
+    for (int i = 1; i <= 3; ++i) tap(round * 3 + i);
+    ASSERT_TRUE(breakShown());
+    const double started = engine->time();
+    EXPECT_EQ(seen(), "");
+    while (engine->time() - started < 4.5) {
+      engine->frame(kFrame);
+      const double t = engine->time() - started;
+      ASSERT_EQ(seen(), expected(t)) << "at " << t << " s";
+    }
+    EXPECT_FALSE(breakShown());
+    ASSERT_TRUE(engine->service<plat::AdSdk>().closeAd());
+    ASSERT_TRUE(waitFor([&] { return AdsManager::Instance->CheckInterstitialIsAvailable(); }, 3));
+  }
+}
+
 TEST_F(Pacing, TheSettingsPanelSwapsWithItsButtonAndShowsTheLiveState) {
   start(false);
   plat::Object& panel = at("SettingsPanel");
