@@ -20,7 +20,11 @@ void Mainmenue::start() {
 }
 
 void Mainmenue::update() {
-  if (engine().service<plat::Input>().backKeyDown()) exitpannel->setActive(true);
+  if (!engine().service<plat::Input>().backKeyDown()) return;
+  // One step back a press: a promotion covering the menu goes first, as a
+  // network's advertisement would, and its close control stays reachable.
+  if (promotion && promotion->interstitialOpen()) promotion->OnCrossPromotionInterstitialADClosed();
+  else exitpannel->setActive(true);
 }
 
 void Mainmenue::playnuttoncliked() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/crosspromotion/CrossPromotionManager.h"
 #include "audio/AudioManager.h"
 #include "gameplay_fixture.h"
 #include "platform/anim/animator.h"
@@ -61,6 +62,20 @@ class ShellScenes : public ::testing::Test {
       b = {std::min(b.left, c.x), std::min(b.bottom, c.y), std::max(b.right, c.x), std::max(b.top, c.y)};
     }
     return b;
+  }
+  // The menu afresh, with no start-up advertisement in front of it and the
+  // studio's games all promoted.
+  void openWithoutAppOpenAd() {
+    dir.write("no_app_open.json", R"({"appOpen": {"fill": false}})");
+    EngineConfig config = testing_support::gameConfig(dir);
+    config.adNetworkProfile = dir.path() / "no_app_open.json";
+    engine = std::make_unique<Engine>(config);
+    engine->service<InstalledApps>().setFolders({dir.path()});
+    ASSERT_TRUE(engine->loadSceneNow("1.0.Main Menue"));
+  }
+  void pressBack() {
+    engine->service<Input>().keyDown(Key::Escape);
+    engine->frame(1.0 / 60);
   }
   AudioSource& tapSound() { return at("Sounds/Tap").require<AudioSource>(); }
   bool musicPlaying() { return AudioManager::instance->sounds.at(0).source->isPlaying(); }
@@ -142,13 +157,7 @@ TEST_F(ShellScenes, PlayLeadsThroughTheLoadingScreenToTheDressingRoom) {
 // The studio's banner along the top edge: the title never reaches under it,
 // through the pop-in and a whole sway, and the menu's panels cover it.
 TEST_F(ShellScenes, TheCrossPromotionBannerStaysClearOfTheTitleAndUnderThePanels) {
-  // No start-up advertisement in front of the menu this time.
-  dir.write("no_app_open.json", R"({"appOpen": {"fill": false}})");
-  EngineConfig config = testing_support::gameConfig(dir);
-  config.adNetworkProfile = dir.path() / "no_app_open.json";
-  engine = std::make_unique<Engine>(config);
-  engine->service<InstalledApps>().setFolders({dir.path()});
-  ASSERT_TRUE(engine->loadSceneNow("1.0.Main Menue"));
+  openWithoutAppOpenAd();
   const std::string banner = "Cross Promotion/Promo Top Banner";
   ASSERT_TRUE(testing_support::runUntil(*engine, [&] { return shown(banner); }, 10)) << "the banner shows";
   const Bounds strip = bounds(banner);
@@ -171,6 +180,37 @@ TEST_F(ShellScenes, TheCrossPromotionBannerStaysClearOfTheTitleAndUnderThePanels
   tap("Canvas/Exit Panel/Box/No");
   EXPECT_EQ(engine->service<Input>().pressAt(middle), &at(banner)) << "and reachable again once they are gone";
   EXPECT_EQ(engine->service<Device>().openedUrls().size(), 1u) << "only the last press opened the page";
+}
+
+
+// Like a network's full-screen advertisement, the promotion goes with the
+// first back key; only the next one asks whether to leave.
+TEST_F(ShellScenes, TheBackKeyClosesTheFullScreenPromotionBeforeItAsksToLeave) {
+  openWithoutAppOpenAd();
+  CrossPromotionManager& promotion = *CrossPromotionManager::Instance;
+  ASSERT_TRUE(testing_support::runUntil(*engine, [&] { return promotion.IsCrossPromotionInterstitialIsLoaded(); }, 10));
+  AudioSource& music = *AudioManager::instance->sounds.at(0).source;
+  const float volume = music.volume();
+  ASSERT_GT(volume, 0.0f);
+  promotion.ShowCrossPromotionInterstitialAD();
+  ASSERT_TRUE(shown("Cross Promotion/Promo Interstitial"));
+  ASSERT_EQ(music.volume(), 0.0f);
+
+  pressBack();
+  EXPECT_FALSE(shown("Cross Promotion/Promo Interstitial"));
+  EXPECT_FALSE(shown("Canvas/Exit Panel"));
+  EXPECT_EQ(music.volume(), volume);
+  engine->frame(1.0 / 60);
+  EXPECT_FALSE(shown("Canvas/Exit Panel")) << "one press, one step back";
+
+  pressBack();
+  EXPECT_TRUE(shown("Canvas/Exit Panel"));
+  tap("Canvas/Exit Panel/Box/No");
+  EXPECT_FALSE(shown("Canvas/Exit Panel"));
+  EXPECT_FALSE(shown("Cross Promotion/Promo Interstitial"));
+  tap("Canvas/Settings Button");  // nothing left over the menu
+  EXPECT_TRUE(shown(kPanel));
+  EXPECT_FALSE(engine->quitRequested());
 }
 
 }  // namespace
