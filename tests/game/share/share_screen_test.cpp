@@ -320,13 +320,15 @@ TEST_F(ShareScreen, ClosingStopsItsRoutinesAndOpeningAgainTakesANewPicture) {
 }
 
 
-// The share screen on an engine of its own, for runs under several seeds.
+// The share screen opened on an engine of its own, for runs under several
+// seeds; `demo` stays null when the scene does not load.
 struct SeededShare {
   explicit SeededShare(uint64_t seed) : engine(shareConfig(dir, seed)) {
-    if (engine.loadSceneNow("Share")) demo = engine.findByPath("ShareCanvas/Card")->getComponent<MinimumDemo>();
+    if (!engine.loadSceneNow("Share")) return;
+    demo = engine.findByPath("ShareCanvas/Card")->getComponent<MinimumDemo>();
+    engine.findByPath("ShareCanvas")->setActive(true);
   }
   plat::Text& likes() { return engine.findByPath("ShareCanvas/Card/Likes")->require<plat::Text>(); }
-  void open() { engine.findByPath("ShareCanvas")->setActive(true); }
 
   TempDir dir;
   plat::Engine engine;
@@ -342,7 +344,6 @@ TEST(ShareCountUp, TakesAboutFiveSecondsUnderEverySeed) {
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     SeededShare run(seed);
     ASSERT_NE(run.demo, nullptr);
-    run.open();
     const double opened = run.engine.time();
     std::string last = run.likes().text();
     int changes = 0;
@@ -378,7 +379,6 @@ TEST(ShareShuffleStop, ComesFiveToFourteenSecondsAfterTheCaptureCoveringTheWhole
     SCOPED_TRACE(::testing::Message() << "seed " << seed);
     SeededShare run(seed);
     ASSERT_NE(run.demo, nullptr);
-    run.open();
     // The count-up would write on the label too.
     run.demo->stopRoutines("UpdateScore");
     for (int i = 0; i < 8 && run.demo->Path.empty(); ++i) run.engine.frame(kQuarter);
