@@ -353,6 +353,7 @@ void BannerView::destroy() {
   state_->loading = false;
 }
 bool BannerView::isLoaded() const { return state_->loaded; }
+bool BannerView::isLoading() const { return state_->loading; }
 bool BannerView::isDestroyed() const { return state_->destroyed; }
 bool BannerView::isVisible() const { return state_->loaded && !state_->hidden && !state_->destroyed; }
 BannerSize BannerView::size() const { return state_->size; }

@@ -158,6 +158,8 @@ class BannerView {
   void hide();
   void destroy();
   bool isLoaded() const;
+  // A load request is under way.
+  bool isLoading() const;
   bool isDestroyed() const;
   // Drawn now: loaded, not hidden, not destroyed.
   bool isVisible() const;

@@ -7,6 +7,8 @@
 #include "ads/AdmobMediationAdsProvider.h"
 #include "ads/AdsManager.h"
 #include "ads/ConsentManager.h"
+#include "ads/YodoAdsProvider.h"
+#include "platform/adsim/ad_sdk.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
 #include "platform/services/device.h"
@@ -188,6 +190,23 @@ TEST_F(AdsManagerTest, RequestsBeforeAdvertisingStartsAreAnsweredFalseOrDropped)
   EXPECT_TRUE(cap.errors().empty());
   EXPECT_EQ(am->bannerPlacement, AdsManager::BannerPlacement::Top);
 }
+
+// A stored consent number that names neither choice: no dialog and no advertising.
+class UnnamedConsent : public AdsManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnnamedConsent, StartsNothing) {
+  log::Capture cap;
+  load("accountName = 0\nconsentDialogue = \"ConsentDialog\"\nuserConsent = " + std::to_string(GetParam()));
+  ASSERT_EQ(static_cast<int>(am->userConsent), GetParam());
+  runSeconds(e, 2);
+  EXPECT_EQ(e.find("ConsentDialog"), nullptr) << "no dialog";
+  EXPECT_EQ(am->adsProvider(), nullptr);
+  EXPECT_EQ(am->object().getComponent<YodoAdsProvider>(), nullptr);
+  EXPECT_FALSE(e.service<AdSdk>().isInitialized());
+  EXPECT_TRUE(cap.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, UnnamedConsent, ::testing::Values(2, 7, -1));
 
 class SplashSwitch : public AdsManagerTest {
  protected:

@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "ads/RewardedButton.h"
+#include "ads_fixture.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
 #include "platform/services/stored_settings.h"
+#include "platform/ui/ui_controls.h"
 #include "test_support.h"
 
 using namespace plat;
@@ -52,6 +54,29 @@ TEST_F(RewardedUnlock, AStoredUnlockHidesTheLockTheMomentItIsEnabled) {
   EXPECT_FALSE(lock1->getComponent<Button>()->press()) << "it never asks for an advertisement";
 }
 
+// The stored number under the lock's key, and whether it counts as unlocked.
+struct StoredUnlock {
+  int value;
+  bool unlocked;
+};
+
+void PrintTo(const StoredUnlock& c, std::ostream* os) { *os << "stored " << c.value; }
+
+class StoredUnlockValue : public RewardedUnlock, public ::testing::WithParamInterface<StoredUnlock> {};
+
+TEST_P(StoredUnlockValue, AnyNumberFromOneUpUnlocks) {
+  StoredSettings(dir.path() / "data" / "settings.json").setInt("item_0", GetParam().value);
+  auto e = start(locksScene(1));
+  auto* lock = e->findByPath("Canvas")->findChild("Lock0");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(lock->activeSelf(), !GetParam().unlocked);
+  EXPECT_EQ(lock->getComponent<RewardedButton>()->isItemUnlocked, GetParam().unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredUnlockValue,
+                         ::testing::Values(StoredUnlock{0, false}, StoredUnlock{1, true}, StoredUnlock{2, true},
+                                           StoredUnlock{9, true}, StoredUnlock{-1, false}));
+
 TEST_F(RewardedUnlock, AnUnlockPresetInTheSceneHidesTheLockWithoutTouchingTheSettings) {
   auto e = start(locksScene(1, "isItemUnlocked = true\n"));
   EXPECT_EQ(e->find("Lock0"), nullptr);
@@ -68,6 +93,25 @@ TEST_F(RewardedUnlock, AnUnlockIsStoredAsOneAndSurvivesARestart) {
   auto again = start(locksScene(2));
   EXPECT_NE(again->find("Lock0"), nullptr);
   EXPECT_EQ(again->find("Lock1"), nullptr);
+}
+
+// A scene switch while the advertisement is up takes the lock away; the
+// reward that comes after it still unlocks its item.
+class LateReward : public testing_support::AdsTest {};
+
+TEST_F(LateReward, ARewardAfterTheLockIsGoneStillStoresTheUnlock) {
+  start(testing_support::kNoAppOpen, {}, locksScene(2));
+  ASSERT_TRUE(runUntil([&] { return sdk().isRewardedAdLoaded(); }, 3, "a rewarded ad"));
+  ASSERT_TRUE(e.find("Lock1")->getComponent<Button>()->press());
+  ASSERT_TRUE(runUntil([&] { return covered(); }, 1, "the rewarded ad"));
+  ASSERT_TRUE(e.loadSceneFromText("[node name=\"Elsewhere\"]\n", "other.scene", "Other"));
+  e.frame(1.0 / 60.0);
+  ASSERT_EQ(e.find("Lock1"), nullptr) << "the lock went with its scene";
+  ASSERT_TRUE(runUntil([&] { return sdk().screen().rewardEarned; }, 10, "the reward"));
+  e.frame(1.0 / 60.0);
+  EXPECT_EQ(e.service<StoredSettings>().getInt("item_1"), 1);
+  EXPECT_FALSE(e.service<StoredSettings>().hasKey("item_0"));
+  EXPECT_TRUE(cap.errors().empty());
 }
 
 // A child unlocks one item, says so, then keeps unlocking others until it is

@@ -170,6 +170,36 @@ TEST_F(MediationProvider, BannerAtTopRemovesTheBannerAndTopAppliesToTheNextOneLo
   EXPECT_EQ(provider->bannerAdView()->rect().y, 0);
 }
 
+TEST_F(MediationProvider, ALoadedBannerHidesShowsAgainAndMovesToTheBottomEdge) {
+  start(std::string(kNoAppOpen) + "\nbannerPlacement = \"Top\"");
+  ASSERT_TRUE(runUntil([&] { return cap.contains("Banner Ad Loaded"); }, 2, "the banner"));
+  const AdRect top = provider->bannerAdView()->rect();
+  ASSERT_EQ(top.y, 0);
+  ASSERT_EQ(sdk().visibleBanners(), std::vector<AdRect>{top});
+
+  cap.clear();
+  am->HideBanner();
+  EXPECT_EQ(cap.texts(), std::vector<std::string>{"Hiding..."});
+  EXPECT_FALSE(provider->bannerAdView()->isVisible());
+  EXPECT_TRUE(sdk().visibleBanners().empty());
+  am->ShowHideBanner();
+  EXPECT_TRUE(provider->bannerAdView()->isVisible());
+  EXPECT_EQ(sdk().visibleBanners(), std::vector<AdRect>{top});
+
+  cap.clear();
+  am->ShowBannerAtBottom();
+  EXPECT_EQ(cap.texts(), (std::vector<std::string>{"Destroy Banner", "Banner AD Destroyed successfully!",
+                                                   "AdsManager : Loading Banner Ad... AdsManager (YodoAdsProvider)"}));
+  EXPECT_TRUE(sdk().visibleBanners().empty()) << "the top banner is gone";
+  EXPECT_EQ(am->bannerPlacement, AdsManager::BannerPlacement::Bottom);
+  provider->LoadBannerAD();
+  EXPECT_EQ(provider->bannerAdView()->position(), BannerPosition::Bottom | BannerPosition::HorizontalCenter);
+  ASSERT_TRUE(runUntil([&] { return provider->bannerAdView()->isVisible(); }, 2, "the bottom banner"));
+  const AdRect bottom = provider->bannerAdView()->rect();
+  EXPECT_EQ(bottom.y + bottom.h, 1280) << "on the lower edge";
+  EXPECT_EQ(sdk().visibleBanners(), std::vector<AdRect>{bottom});
+}
+
 class BannerMode : public AdsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BannerMode, WithoutAutomaticBannerThereIsNoViewAndBannerRequestsDoNothing) {
@@ -329,6 +359,116 @@ TEST_F(MediationProvider, NoRewardedAdReadyAnswersFalseAndTheCheckRequestsAVideo
   EXPECT_FALSE(provider->adUnitShowing());
 }
 
+// Every event the provider handles: the line it logs and whether it asks the
+// network for the next advertisement of that kind, seen on the frame the
+// event comes.
+enum class Step { Loaded, LoadFailed, Opened, OpenFailed, Closed, RewardEarned };
+
+struct EventRow {
+  const char* name;
+  AdFormat format;
+  Step step;
+  std::string line;
+  bool asksAgain;
+};
+
+void PrintTo(const EventRow& r, std::ostream* os) { *os << r.name; }
+
+class ProviderEvent : public AdsTest, public ::testing::WithParamInterface<EventRow> {
+ protected:
+  FullScreenAd& fullScreen(AdFormat f) {
+    switch (f) {
+      case AdFormat::RewardedVideo: return sdk().rewardedVideo();
+      case AdFormat::RewardedInterstitial: return sdk().rewardedInterstitial();
+      case AdFormat::AppOpen: return sdk().appOpen();
+      default: return sdk().interstitial();
+    }
+  }
+  bool requestUnderWay(AdFormat f) {
+    if (f == AdFormat::Banner) return provider->bannerAdView() && provider->bannerAdView()->isLoading();
+    return fullScreen(f).isLoading();
+  }
+};
+
+TEST_P(ProviderEvent, LogsItsLineAndAsksForTheNextAdOnlyWhereItShould) {
+  const EventRow& r = GetParam();
+  AdNetworkProfile p;
+  if (r.step == Step::LoadFailed) p.kind(r.format).fill = false;
+  if (r.step == Step::OpenFailed) p.kind(r.format).openFails = true;
+  // The video is shown only while no rewarded interstitial is ready.
+  if (r.format == AdFormat::RewardedVideo) p.rewardedInterstitial.latency = 30;
+  // App-open advertisements show themselves at start; the others are asked for.
+  const bool appOpen = r.format == AdFormat::AppOpen;
+  start(appOpen ? kGooglePlay : kNoAppOpen, p);
+  ASSERT_NE(provider, nullptr);
+  const bool shown = r.step != Step::Loaded && r.step != Step::LoadFailed;
+  if (shown && !appOpen) {
+    FullScreenAd& ad = fullScreen(r.format);
+    ASSERT_TRUE(runUntil([&] { return ad.isLoaded(); }, 3, "the advertisement"));
+    if (r.format == AdFormat::Interstitial) am->ShowInterstitial();
+    else am->ShowRewardAd();
+  }
+  if (r.step == Step::Closed) {
+    ASSERT_TRUE(waitForAd(r.format));
+    ASSERT_TRUE(sdk().closeAd());
+  }
+  ASSERT_TRUE(runUntil([&] { return said(r.line) > 0; }, 10, r.name));
+  EXPECT_EQ(said(r.line), 1u);
+  EXPECT_EQ(requestUnderWay(r.format), r.asksAgain) << (r.asksAgain ? "no new request" : "an unwanted request");
+  EXPECT_TRUE(cap.errors().empty());
+}
+
+const char* const kNoFill = "code: 2001, message: No ad available to show (no fill)";
+const char* const kCannotShow = "code: 3003, message: The ad could not be shown";
+
+std::string mas(const std::string& event) { return "[Yodo1 Mas] " + event + " event received"; }
+std::string mas(const std::string& event, const char* error) { return mas(event) + " with error: " + error; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ProviderEvent,
+    ::testing::Values(
+        EventRow{"InterstitialLoaded", AdFormat::Interstitial, Step::Loaded, mas("OnInterstitialAdLoadedEvent"), false},
+        EventRow{"InterstitialLoadFailed", AdFormat::Interstitial, Step::LoadFailed,
+                 mas("OnInterstitialAdLoadFailedEvent", kNoFill), false},
+        EventRow{"InterstitialOpened", AdFormat::Interstitial, Step::Opened, mas("OnInterstitialAdOpenedEvent"), false},
+        EventRow{"InterstitialOpenFailed", AdFormat::Interstitial, Step::OpenFailed,
+                 mas("OnInterstitialAdOpenFailedEvent", kCannotShow), true},
+        EventRow{"InterstitialClosed", AdFormat::Interstitial, Step::Closed, mas("OnInterstitialAdClosedEvent"), true},
+        EventRow{"VideoLoaded", AdFormat::RewardedVideo, Step::Loaded, mas("OnRewardAdLoadedEvent"), false},
+        // The network retries a failed video by itself, later.
+        EventRow{"VideoLoadFailed", AdFormat::RewardedVideo, Step::LoadFailed,
+                 mas("OnRewardAdLoadFailedEvent", kNoFill), false},
+        EventRow{"VideoOpened", AdFormat::RewardedVideo, Step::Opened, mas("OnRewardAdOpenedEvent"), false},
+        EventRow{"VideoOpenFailed", AdFormat::RewardedVideo, Step::OpenFailed,
+                 mas("OnRewardAdOpenFailedEvent", kCannotShow), true},
+        EventRow{"VideoClosed", AdFormat::RewardedVideo, Step::Closed, mas("OnRewardAdClosedEvent"), true},
+        EventRow{"VideoRewardEarned", AdFormat::RewardedVideo, Step::RewardEarned, mas("OnRewardAdEarnedEvent"),
+                 false},
+        EventRow{"RewardedInterstitialLoaded", AdFormat::RewardedInterstitial, Step::Loaded,
+                 mas("OnRewardedInterstitialAdLoadedEvent"), false},
+        EventRow{"RewardedInterstitialLoadFailed", AdFormat::RewardedInterstitial, Step::LoadFailed,
+                 mas("OnRewardedInterstitialAdLoadFailedEvent", kNoFill), true},
+        EventRow{"RewardedInterstitialOpened", AdFormat::RewardedInterstitial, Step::Opened,
+                 mas("OnRewardedInterstitialAdOpenedEvent"), false},
+        EventRow{"RewardedInterstitialOpenFailed", AdFormat::RewardedInterstitial, Step::OpenFailed,
+                 mas("OnRewardedInterstitialAdOpenFailedEvent", kCannotShow), false},
+        EventRow{"RewardedInterstitialClosed", AdFormat::RewardedInterstitial, Step::Closed,
+                 mas("OnRewardedInterstitialAdClosedEvent"), true},
+        EventRow{"RewardedInterstitialRewardEarned", AdFormat::RewardedInterstitial, Step::RewardEarned,
+                 mas("OnRewardedInterstitialAdEarnedEvent"), false},
+        // Said only when the first one shows at start.
+        EventRow{"AppOpenLoaded", AdFormat::AppOpen, Step::Loaded, mas("OnAppOpenAdLoadedEvent"), false},
+        EventRow{"AppOpenLoadFailed", AdFormat::AppOpen, Step::LoadFailed, mas("OnAppOpenAdLoadFailedEvent", kNoFill),
+                 false},
+        EventRow{"AppOpenOpened", AdFormat::AppOpen, Step::Opened, mas("OnAppOpenAdOpenedEvent"), false},
+        EventRow{"AppOpenOpenFailed", AdFormat::AppOpen, Step::OpenFailed,
+                 mas("OnAppOpenAdOpenFailedEvent", kCannotShow), false},
+        EventRow{"AppOpenClosed", AdFormat::AppOpen, Step::Closed, mas("OnAppOpenAdClosedEvent"), true},
+        EventRow{"BannerLoaded", AdFormat::Banner, Step::Loaded, "Banner Ad Loaded", false},
+        EventRow{"BannerLoadFailed", AdFormat::Banner, Step::LoadFailed,
+                 mas("OnBannerAdFailedToLoadEvent", kNoFill), false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // App-open advertisements and the focus rule.
 
 TEST_F(MediationProvider, TheFirstAppOpenAdThatLoadsIsShownAtStartAndNeverAgain) {
@@ -417,6 +557,32 @@ TEST_F(MediationProvider, ARewardedAdClosedEarlyKeepsAppOpenAdsAwayUntilALaterCl
   focusRoundTrip();
   waitForAd(AdFormat::AppOpen);
 }
+
+class RewardThenAppOpen : public AdsTest, public ::testing::WithParamInterface<AdFormat> {};
+
+TEST_P(RewardThenAppOpen, TheRewardClearsTheShowingMarkTwoSecondsLaterSoAppOpenAdsComeBack) {
+  // Only the kind under test comes in time.
+  const bool video = GetParam() == AdFormat::RewardedVideo;
+  AdNetworkProfile p;
+  p.kind(video ? AdFormat::RewardedInterstitial : AdFormat::RewardedVideo).latency = 30;
+  start(kGooglePlay, p);
+  am->isSceneSwitchedForAppOpen = true;
+  ASSERT_TRUE(runUntil([&] { return provider->isAppOpenAdLoaded() && sdk().isRewardedAdLoaded(); }, 3, "the ads"));
+  am->ShowRewardAd();
+  ASSERT_TRUE(waitForAd(GetParam()));
+  ASSERT_TRUE(runUntil([&] { return sdk().screen().rewardEarned; }, 10, "the reward"));
+  closeAd();
+  EXPECT_TRUE(provider->adUnitShowing()) << "the mark stays for two seconds";
+  testing_support::runSeconds(e, 2.1);
+  EXPECT_FALSE(provider->adUnitShowing());
+  focusRoundTrip();
+  EXPECT_TRUE(waitForAd(AdFormat::AppOpen));
+  EXPECT_EQ(said("My Log: Show App Open Ad with application focus : True"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RewardThenAppOpen,
+                         ::testing::Values(AdFormat::RewardedVideo, AdFormat::RewardedInterstitial),
+                         [](const auto& info) { return std::string(adFormatName(info.param)); });
 
 TEST_F(MediationProvider, WithAppOpenOffFocusChangesDoNothing) {
   start(kNoAppOpen);

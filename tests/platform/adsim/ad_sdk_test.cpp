@@ -489,19 +489,30 @@ TEST_F(AdSdkTest, AHandlerDetachingAnotherDuringTheCallKeepsItFromRunning) {
 }
 
 TEST_F(AdSdkTest, SubscriptionsKeptPastTheEngineDetachSafely) {
-  AdSubscription kept;
+  AdSubscription kept, keptBanner;
   std::unique_ptr<BannerView> view;
+  int calls = 0;
   {
     TempDir other;
     Engine e(testing_support::configIn(other));
     AdSdk& s = e.service<AdSdk>();
-    kept = s.appOpen().onClosed.subscribe([] {});
+    kept = s.appOpen().onClosed.subscribe([&] { ++calls; });
     view = s.createBanner(BannerSize::Adaptive, BannerPosition::Bottom | BannerPosition::HorizontalCenter);
+    keptBanner = view->onLoaded().subscribe([&] { ++calls; });
   }
+  EXPECT_TRUE(kept.attached());
+  EXPECT_EQ(view->onLoaded().handlerCount(), 1u);
+  // A view without its network starts nothing.
   view->load();
+  EXPECT_FALSE(view->isLoading());
+  EXPECT_FALSE(view->isLoaded());
+  EXPECT_FALSE(view->isVisible());
+  keptBanner.reset();
+  EXPECT_EQ(view->onLoaded().handlerCount(), 0u);
   view.reset();
   kept.reset();
-  SUCCEED();
+  EXPECT_FALSE(kept.attached());
+  EXPECT_EQ(calls, 0);
 }
 
 struct BannerCase {
@@ -543,10 +554,12 @@ TEST_F(AdSdkTest, ABannerLoadsAfterItsLatencyAndShowsUnlessHidden) {
   view->load();
   EXPECT_EQ(loadedCount, 0);
   runSeconds(engine, 0.4 - 2 * kStep);
+  EXPECT_TRUE(view->isLoading());
   EXPECT_FALSE(view->isLoaded());
   EXPECT_FALSE(view->isVisible());
   runFrames(engine, 3);
   EXPECT_EQ(loadedCount, 1);
+  EXPECT_FALSE(view->isLoading());
   EXPECT_TRUE(view->isVisible());
   view->hide();
   EXPECT_FALSE(view->isVisible());
