@@ -38,7 +38,7 @@ bool parseNumber(std::string_view s, T& out) {
 // Options without a letter are told apart by values above every character.
 enum : int {
   kHeadless = 256, kVersion, kSeconds, kStep, kFrames, kScene, kSeed, kDataDir, kLog, kScript,
-  kMonkey, kAdNetwork, kScale,
+  kMonkey, kAdNetwork, kScale, kRecord,
 };
 
 constexpr option kOptions[] = {
@@ -53,6 +53,7 @@ constexpr option kOptions[] = {
     {"data-dir", required_argument, nullptr, kDataDir},
     {"log", required_argument, nullptr, kLog},
     {"script", required_argument, nullptr, kScript},
+    {"record", required_argument, nullptr, kRecord},
     {"monkey", required_argument, nullptr, kMonkey},
     {"ad-network", required_argument, nullptr, kAdNetwork},
     {"scale", required_argument, nullptr, kScale},
@@ -85,8 +86,8 @@ std::string refusal(std::string_view arg) {
 
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
-         "               [--data-dir DIR] [--log FILE] [--script FILE] [--scale F]\n"
-         "               [--ad-network FILE] [--frames N] [--monkey N]\n";
+         "               [--data-dir DIR] [--log FILE] [--script FILE] [--record FILE]\n"
+         "               [--scale F] [--ad-network FILE] [--frames N] [--monkey N]\n";
 }
 
 std::string helpText() {
@@ -97,7 +98,8 @@ std::string helpText() {
          "\n"
          "  --headless         no window: a fixed-step clock, drawing off screen\n"
          "  --seconds S        stop after S seconds of game time\n"
-         "  --step DT          headless frame length in seconds (default 1/60)\n"
+         "  --step DT          frame length in seconds, headless and while recording\n"
+         "                     (default 1/60)\n"
          "  --scene NAME       start in that scene instead of the first of the build list\n"
          "  --seed N           seed of the game's random source\n"
          "  --data-dir DIR     saved pictures, unlocks and settings (default " +
@@ -105,6 +107,7 @@ std::string helpText() {
          ")\n"
          "  --log FILE         also write every log line to FILE\n"
          "  --script FILE      headless scripted play, one command a line\n"
+         "  --record FILE      write what is played as a script that --script replays\n"
          "  --scale F          window size as a factor of 720x1280 (default: fit the desktop)\n"
          "  --ad-network FILE  how the simulated ad network behaves\n"
          "  --monkey N         headless: N seeded random events; stops at the first fault\n"
@@ -165,6 +168,7 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
       case kDataDir: o.dataDir = v; break;
       case kLog: o.logFile = v; break;
       case kScript: o.script = v; break;
+      case kRecord: o.record = v; break;
       case ':': error = optionName(optopt) + " needs a value"; return std::nullopt;
       default: error = refusal(args[optind - 1]); return std::nullopt;
     }
@@ -175,6 +179,11 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
   }
   if (optind < argc) {
     error = "unexpected argument " + std::string(argv[optind]) + " (options start with --)";
+    return std::nullopt;
+  }
+  // The monkey starts the game afresh on every quit, which one script cannot say.
+  if (!o.record.empty() && o.monkey > 0) {
+    error = "--record cannot record the monkey";
     return std::nullopt;
   }
   if (o.dataDir.empty()) o.dataDir = defaultDataDir();

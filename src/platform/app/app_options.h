@@ -17,6 +17,7 @@ struct AppOptions {
   std::string dataDir;
   std::string logFile;
   std::string script;
+  std::string record;  // the session written as a script (see play/recorder.h)
   uint64_t monkey = 0;  // headless: random events to play (see monkey.h)
   std::string adNetwork;  // the ad network's profile; empty: the data folder's
   float windowScale = 0;  // 0: fit the desktop

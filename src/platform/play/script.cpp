@@ -1,13 +1,17 @@
 #include "platform/play/script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/adsim/ad_sdk.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
 #include "platform/media/screenshot.h"
+#include "platform/play/recorder.h"
 #include "platform/render/graphics.h"
 #include "platform/ui/input.h"
 
@@ -33,7 +37,67 @@ bool number(std::string_view s, double& out) {
   out = std::strtod(copy.c_str(), &end);
   return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
 }
+
+// A point read straight as floats, so a written one reads back to the bit.
+bool point(std::string_view s, Vec2& out) {
+  const size_t sp = s.find_first_of(" \t");
+  if (sp == std::string_view::npos) return false;
+  const std::string x(s.substr(0, sp)), y(trim(s.substr(sp)));
+  char *endX = nullptr, *endY = nullptr;
+  out = {std::strtof(x.c_str(), &endX), std::strtof(y.c_str(), &endY)};
+  return !x.empty() && !y.empty() && endX == x.c_str() + x.size() && endY == y.c_str() + y.size() &&
+         std::isfinite(out.x) && std::isfinite(out.y);
+}
+
+template <class T>
+std::string shortest(T v) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// A coordinate read back with strtof is the float written.
+std::string coordinates(Vec2 p) { return shortest(p.x) + " " + shortest(p.y); }
+
+using Kind = ScriptCommand::Kind;
+struct Word {
+  Kind kind;
+  std::string_view word;
+};
+// The one list of command words, for reading and for writing.
+constexpr Word kWords[] = {
+    {Kind::Wait, "wait"},       {Kind::Tap, "tap"},         {Kind::TapAt, "tap-at"},
+    {Kind::Press, "press"},     {Kind::Drag, "drag"},       {Kind::Release, "release"},
+    {Kind::KeyEscape, "key"},   {Kind::WindowKey, "key"},   {Kind::Focus, "focus"},
+    {Kind::Screenshot, "screenshot"}, {Kind::Quit, "quit"},
+};
 }  // namespace
+
+std::string scriptNumber(double value) { return shortest(value); }
+
+std::string_view commandWord(Kind kind) {
+  for (const Word& w : kWords)
+    if (w.kind == kind) return w.word;
+  return {};
+}
+
+std::string formatCommand(const ScriptCommand& c) {
+  std::string line(commandWord(c.kind));
+  switch (c.kind) {
+    case Kind::Wait: return line + " " + scriptNumber(c.seconds);
+    case Kind::TapAt:
+    case Kind::Press:
+    case Kind::Drag:
+    case Kind::Release: return line + " " + coordinates(c.point);
+    case Kind::KeyEscape: return line + " escape";
+    case Kind::Focus: return line + (c.focused ? " gained" : " lost");
+    case Kind::Tap:
+    case Kind::WindowKey:
+    case Kind::Screenshot: return line + " " + c.text;
+    case Kind::Quit: return line;
+  }
+  return line;
+}
 
 std::vector<ScriptCommand> parseScript(std::string_view text, const std::string& label) {
   std::vector<ScriptCommand> out;
@@ -52,42 +116,56 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
     auto fail = [&](const std::string& why) -> void {
       throw ScriptError(label + ":" + std::to_string(lineNo) + ": " + why + ": " + std::string(line));
     };
+    const Word* known = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& w) { return w.word == word; });
+    if (known == std::end(kWords)) fail("unknown command " + std::string(word));
     ScriptCommand c;
+    c.kind = known->kind;
     c.line = lineNo;
-    if (word == "wait") {
-      c.kind = ScriptCommand::Kind::Wait;
-      if (!number(rest, c.seconds) || c.seconds < 0) fail("wait takes a number of seconds");
-    } else if (word == "tap") {
-      c.kind = ScriptCommand::Kind::Tap;
-      c.text = std::string(rest);
-      if (c.text.empty()) fail("tap takes the name of an object");
-    } else if (word == "tap-at") {
-      c.kind = ScriptCommand::Kind::TapAt;
-      const size_t sp = rest.find_first_of(" \t");
-      double x = 0, y = 0;
-      if (sp == std::string_view::npos || !number(rest.substr(0, sp), x) || !number(trim(rest.substr(sp)), y))
-        fail("tap-at takes two numbers, x and y in design pixels");
-      c.point = {static_cast<float>(x), static_cast<float>(y)};
-    } else if (word == "key") {
-      c.kind = rest == "escape" ? ScriptCommand::Kind::KeyEscape : ScriptCommand::Kind::WindowKey;
-      c.text = std::string(rest);
-      if (rest != "escape" && rest != "f11" && rest != "alt+enter") fail("the keys are escape, f11 and alt+enter");
-    } else if (word == "focus") {
-      c.kind = ScriptCommand::Kind::Focus;
-      if (rest != "lost" && rest != "gained") fail("focus is lost or gained");
-      c.focused = rest == "gained";
-    } else if (word == "screenshot") {
-      c.kind = ScriptCommand::Kind::Screenshot;
-      c.text = std::string(rest);
-      if (c.text.empty()) fail("screenshot takes a file name");
-    } else if (word == "quit") {
-      if (!rest.empty()) fail("quit takes nothing");
-    } else {
-      fail("unknown command " + std::string(word));
+    switch (c.kind) {
+      case Kind::Wait:
+        if (!number(rest, c.seconds) || c.seconds < 0) fail("wait takes a number of seconds");
+        break;
+      case Kind::Tap:
+      case Kind::Screenshot:
+        c.text = std::string(rest);
+        if (c.text.empty()) fail(c.kind == Kind::Tap ? "tap takes the name of an object" : "screenshot takes a file name");
+        break;
+      case Kind::TapAt:
+      case Kind::Press:
+      case Kind::Drag:
+      case Kind::Release:
+        if (!point(rest, c.point)) fail(std::string(word) + " takes two numbers, x and y in design pixels");
+        break;
+      case Kind::KeyEscape:
+      case Kind::WindowKey:
+        c.kind = rest == "escape" ? Kind::KeyEscape : Kind::WindowKey;
+        if (c.kind == Kind::WindowKey) c.text = std::string(rest);
+        if (rest != "escape" && rest != "f11" && rest != "alt+enter") fail("the keys are escape, f11 and alt+enter");
+        break;
+      case Kind::Focus:
+        if (rest != "lost" && rest != "gained") fail("focus is lost or gained");
+        c.focused = rest == "gained";
+        break;
+      case Kind::Quit:
+        if (!rest.empty()) fail("quit takes nothing");
+        break;
     }
     out.push_back(std::move(c));
   }
   return out;
+}
+
+bool playInput(Engine& engine, const ScriptCommand& c) {
+  Input& input = engine.service<Input>();
+  switch (c.kind) {
+    case Kind::TapAt: input.pressAt(c.point); return true;
+    case Kind::Press: input.pointerDown(c.point); return true;
+    case Kind::Drag: input.pointerMove(c.point); return true;
+    case Kind::Release: input.pointerUp(c.point); return true;
+    case Kind::KeyEscape: input.keyDown(Key::Escape); return true;
+    case Kind::Focus: AdSdk::systemFocusChanged(engine, c.focused); return true;
+    default: return false;
+  }
 }
 
 namespace {
@@ -102,10 +180,11 @@ bool pressControl(Engine& engine, Object& obj, const std::string& where) {
 }  // namespace
 
 int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const std::string& label, double step,
-               const FrameRunner& runFrame, const WindowKeys& windowKeys) {
+               const FrameRunner& runFrame, const WindowKeys& windowKeys, Recorder* recorder) {
   double clock = engine.time();
   for (const ScriptCommand& c : commands) {
     const std::string where = label + ":" + std::to_string(c.line);
+    if (recorder && c.kind != ScriptCommand::Kind::Wait) recorder->input(c);
     switch (c.kind) {
       case ScriptCommand::Kind::Wait:
         clock += c.seconds;
@@ -129,12 +208,15 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
         }
         break;
       }
-      case ScriptCommand::Kind::TapAt: engine.service<Input>().pressAt(c.point); break;
-      case ScriptCommand::Kind::KeyEscape: engine.service<Input>().keyDown(Key::Escape); break;
+      case ScriptCommand::Kind::TapAt:
+      case ScriptCommand::Kind::Press:
+      case ScriptCommand::Kind::Drag:
+      case ScriptCommand::Kind::Release:
+      case ScriptCommand::Kind::KeyEscape:
+      case ScriptCommand::Kind::Focus: playInput(engine, c); break;
       case ScriptCommand::Kind::WindowKey:
         if (windowKeys) windowKeys(c.text);
         break;
-      case ScriptCommand::Kind::Focus: AdSdk::systemFocusChanged(engine, c.focused); break;
       case ScriptCommand::Kind::Screenshot:
         if (!savePngFile(engine.service<Graphics>().screenshot(), c.text)) return 1;
         break;

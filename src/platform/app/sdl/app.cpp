@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/app/game_root.h"
 #include "platform/app/sdl/window.h"
@@ -14,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
 #include "platform/play/monkey.h"
+#include "platform/play/recorder.h"
 #include "platform/play/script.h"
 #include "platform/render/graphics.h"
 
@@ -51,16 +53,19 @@ bool showChanges(Graphics& g) {
 
 // Waits until the performance counter reaches `due`, taking events as they
 // come; false once the window is closed.
-bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window) {
+bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window, Recorder* recorder) {
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   for (Uint64 now = SDL_GetPerformanceCounter(); now < due; now = SDL_GetPerformanceCounter()) {
     const int ms = static_cast<int>(std::ceil(static_cast<double>(due - now) * 1000 / ticks));
-    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && !pumpEvents(engine, window, true)) return false;
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && !pumpEvents(engine, window, true, recorder)) return false;
   }
   return true;
 }
 
-int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
+// While recording, every frame is the fixed step the replay runs on, so the
+// game time of each input is the same there; the loop keeps real time as
+// long as frames take less than a step.
+int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Recorder* recorder) {
   Graphics& g = engine.service<Graphics>();
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -68,13 +73,14 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
   Uint64 due = last;
   long presented = 0;
   while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
-    if (!pumpEvents(engine, window, true)) break;
+    if (!pumpEvents(engine, window, true, recorder)) break;
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window) counts as one ordinary frame.
     double dt = static_cast<double>(now - last) / ticks;
-    if (dt > 0.1) dt = o.step;
+    if (dt > 0.1 || recorder) dt = o.step;
     last = now;
     engine.frame(dt);
+    if (recorder) recorder->frame();
     // A frame count measures drawing: every frame is drawn then.
     const bool shown = o.frames > 0 ? (g.drawFrame(), g.present(), true) : showChanges(g);
     if (shown && o.frames > 0 && ++presented >= o.frames) break;
@@ -87,18 +93,19 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o) {
     }
     due += period;
     if (const Uint64 after = SDL_GetPerformanceCounter(); due < after) due = after;
-    if (!waitUntil(due, engine, window)) break;
+    if (!waitUntil(due, engine, window, recorder)) break;
   }
   return 0;
 }
 
 // Headless on the fixed clock; with a frame count every frame is drawn off
 // screen, so its cost can be measured.
-int runHeadless(Engine& engine, const AppOptions& o) {
+int runHeadless(Engine& engine, const AppOptions& o, Recorder* recorder) {
   const double end = o.seconds;
   long drawn = 0;
   while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) {
     engine.frame(o.step);
+    if (recorder) recorder->frame();
     if (o.frames > 0) {
       engine.service<Graphics>().drawFrame();
       if (++drawn >= o.frames) break;
@@ -129,6 +136,19 @@ int monkey(const AppOptions& o, const std::filesystem::path& root) {
     return engine;
   };
   return runMonkey(start, m);
+}
+
+// The recording's first lines: how to play it again.
+void noteReplay(Recorder& recorder, const AppOptions& o, uint64_t seed) {
+  std::string replay = "pomplet --headless --script " + o.record + " --seed " + std::to_string(seed) + " --step " +
+                       scriptNumber(o.step);
+  if (!o.scene.empty()) replay += " --scene " + o.scene;
+  if (!o.adNetwork.empty()) replay += " --ad-network " + o.adNetwork;
+  std::string version = versionText();
+  version.pop_back();
+  recorder.note("A session of " + version + ", recorded with --record. To play it again on a copy of the");
+  recorder.note("data folder as it was before the session:");
+  recorder.note("  " + replay + " --data-dir COPY");
 }
 
 int play(const AppOptions& o) {
@@ -191,6 +211,18 @@ int play(const AppOptions& o) {
     log::error("No scene to start with");
     return 1;
   }
+  std::ofstream recordFile;
+  std::optional<Recorder> recording;
+  if (!o.record.empty()) {
+    recordFile.open(o.record, std::ios::out | std::ios::trunc);
+    if (!recordFile) {
+      log::error("Cannot write the recording " + o.record);
+      return 1;
+    }
+    recording.emplace(recordFile, o.step);
+    noteReplay(*recording, o, engine.config().seed);
+  }
+  Recorder* recorder = recording ? &*recording : nullptr;
 
   if (win) {
     int code = 0;
@@ -199,12 +231,13 @@ int play(const AppOptions& o) {
       const FrameRunner frame = [&] {
         if (!pumpEvents(engine, *win, false)) return false;
         engine.frame(o.step);
+        if (recorder) recorder->frame();
         showChanges(g);
         return !engine.quitRequested();
       };
-      code = playScript(engine, script, o.script, o.step, frame, pushWindowKey);
+      code = playScript(engine, script, o.script, o.step, frame, pushWindowKey, recorder);
     } else {
-      code = runWindowed(engine, *win, o);
+      code = runWindowed(engine, *win, o, recorder);
     }
     saveWindowPlace(placeFile, win->place());
     return code;
@@ -212,11 +245,12 @@ int play(const AppOptions& o) {
   if (!o.script.empty()) {
     const FrameRunner frame = [&] {
       engine.frame(o.step);
+      if (recorder) recorder->frame();
       return !engine.quitRequested();
     };
-    return playScript(engine, script, o.script, o.step, frame);
+    return playScript(engine, script, o.script, o.step, frame, {}, recorder);
   }
-  return runHeadless(engine, o);
+  return runHeadless(engine, o, recorder);
 }
 }  // namespace
 

@@ -4,11 +4,13 @@
 // and a window whose pixels were lost to the frame service.
 #include "platform/app/sdl/window.h"
 #include "platform/core/engine.h"
+#include "platform/play/recorder.h"
 
 namespace plat {
 
 // Takes every event queued; false once the window is closed. Without
-// `acceptInput` (scripted play) only the window's own keys are taken.
-bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput);
+// `acceptInput` (scripted play) only the window's own keys are taken. With a
+// recorder, what the game takes is recorded as it is given, in design pixels.
+bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Recorder* recorder = nullptr);
 
 }  // namespace plat
