@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
+
 namespace plat {
 
 Recorder::Recorder(std::ostream& out, double step)
@@ -11,6 +13,10 @@ Recorder::Recorder(std::ostream& out, double step)
 void Recorder::writeLine(const std::string& line) {
   if (finished_) return;
   out_ << line << '\n' << std::flush;
+  if (!out_ && !complained_) {
+    log::error("The recording could not be written in full");
+    complained_ = true;
+  }
 }
 
 void Recorder::note(std::string_view text) { writeLine("# " + std::string(text)); }

@@ -4,7 +4,8 @@
 // session runs on the fixed step the replay uses, so a wait of so many
 // frames is the same game time in both. Every line is flushed as it is
 // written: a session that ends in a crash keeps what was played, but for
-// at most the last second of frames (`kWaitFrames`) after its last input.
+// at most the last second of frames after its last input. A line that
+// cannot be written (a full disk) costs one error line; the game plays on.
 #include <ostream>
 #include <string_view>
 
@@ -27,10 +28,8 @@ class Recorder {
   // Input that reached the game before the next frame; record it before it
   // is given, so a fault it causes finds it written.
   void input(const ScriptCommand& command);
-  // The frames since the last line and `quit`; once, and never after.
+  // The frames since the last line and `quit`; once, and nothing after.
   void finish();
-  // A line could not be written (a full disk); the game plays on.
-  bool failed() const { return out_.fail(); }
 
  private:
   void writeLine(const std::string& line);
@@ -41,6 +40,7 @@ class Recorder {
   long waitFrames_;
   long frames_ = 0;
   bool finished_ = false;
+  bool complained_ = false;
 };
 
 }  // namespace plat
