@@ -211,6 +211,7 @@ TEST(Options, AValueAfterAnEqualsSignIsTakenLikeTheNextArgument) {
       {{"--scene=2.0.Gameplay", "--data-dir=/tmp/x", "--log=l.txt"},
        {"--scene", "2.0.Gameplay", "--data-dir", "/tmp/x", "--log", "l.txt"}},
       {{"--script=a=b.txt", "--ad-network=n.json"}, {"--script", "a=b.txt", "--ad-network", "n.json"}},
+      {{"--record=s.txt"}, {"--record", "s.txt"}},
       // The value may itself start with a dash.
       {{"--scene=--odd", "--headless"}, {"--scene", "--odd", "--headless"}},
   };
@@ -262,6 +263,9 @@ TEST(Options, MalformedCommandLinesAreRefusedNamingTheOption) {
       {{"--headless", "stray"}, "unexpected argument stray"},
       {{"stray", "--frobnicate"}, "unexpected argument stray"},  // the first fault is named
       {{"--", "--headless"}, "unexpected argument --headless"},
+      {{"--record"}, "--record needs a value"},
+      // The monkey's restarts are no one script.
+      {{"--monkey", "5", "--record", "s.txt"}, "--record cannot record the monkey"},
   };
   std::string err;
   for (const Case& c : cases) {

@@ -229,7 +229,7 @@ int play(const AppOptions& o) {
     if (!o.script.empty()) {
       Graphics& g = engine.service<Graphics>();
       const FrameRunner frame = [&] {
-        if (!pumpEvents(engine, *win, false)) return false;
+        if (!pumpEvents(engine, *win, false, recorder)) return false;
         engine.frame(o.step);
         if (recorder) recorder->frame();
         showChanges(g);
