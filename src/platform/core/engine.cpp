@@ -45,6 +45,8 @@ void Engine::eachUpdated(F&& f) {
 }
 
 void Engine::frame(double dt) {
+  if (config_.fixedStep)
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->settle();
   ++frame_;
   deltaTime_ = dt;
   time_ += dt;

@@ -26,6 +26,11 @@ struct EngineConfig {
   std::filesystem::path dataDir = "data";
   uint64_t seed = 0;
   bool headless = true;
+  // Frames of fixed game time that come as fast as they are made (headless,
+  // scripted play): nothing waits for wall time, so work handed to another
+  // thread is settled before each step and lands at a frame the game's own
+  // timeline fixes. Off in a window, where such work never holds up a frame.
+  bool fixedStep = true;
   // The build's application identifier, in reverse-domain form.
   std::string appId = "com.pomplet.dressup";
   // How the simulated ad network behaves; empty: "ad_network.json" in the data folder.
@@ -39,6 +44,10 @@ class Service {
   virtual ~Service() = default;
   virtual void beforeUpdate() {}
   virtual void afterUpdate() {}
+  // On the fixed-step clock, before the clock moves: returns once everything
+  // this service handed to other threads has ended (finished, failed or hit
+  // its own limits), so that the next beforeUpdate hands it all back.
+  virtual void settle() {}
   // The current scene's objects are about to go.
   virtual void sceneUnloading() {}
 };

@@ -17,8 +17,9 @@ struct MonkeyOptions {
   uint64_t events = 1000;
   uint64_t seed = 0;
   double step = 1.0 / 60.0;
-  // A frame taking longer than this counts as a hang.
-  double hangSeconds = 20;
+  // A frame taking longer than this counts as a hang; longer than a web
+  // transfer may hold a fixed step (WebLimits::totalTimeout).
+  double hangSeconds = 45;
 };
 
 // Makes a fresh game at its first scene; nullptr when it cannot start. The

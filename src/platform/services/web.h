@@ -1,8 +1,11 @@
 #pragma once
 // Web requests for text and for pictures (http, https and file addresses).
-// Transfers run on a worker thread and never hold up a frame; a request
-// becomes done only in the frame loop, on the main thread, so a routine that
-// polls it sees it change between its own steps and nowhere else.
+// Transfers run on a worker thread; a request becomes done only in the frame
+// loop, on the main thread, so a routine that polls it sees it change between
+// its own steps and nowhere else. In a window a transfer never holds up a
+// frame. On the fixed-step clock (EngineConfig::fixedStep) the next frame
+// waits until every transfer started before it has ended or hit its limits,
+// so it is done in that frame, whatever the machine's speed.
 //
 //   plat::WebRequest req = engine().service<plat::Web>().getText(url);
 //   while (!req.done()) co_await plat::wait(0);
@@ -82,6 +85,7 @@ class Web : public Service {
   // Transfers the worker has finished that the next frame hands back.
   size_t finishedOffThread() const;
 
+  void settle() override;
   void beforeUpdate() override;
 
  private:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "loopback_server.h"
@@ -40,9 +42,16 @@ std::string pngClaiming(uint32_t w, uint32_t h) {
   return png;
 }
 
+EngineConfig windowClock() {
+  EngineConfig c;
+  c.fixedStep = false;
+  return c;
+}
+
 class WebTest : public ::testing::Test {
  protected:
-  WebTest() : web(e.service<Web>()) {
+  // The window's clock: frames go on while a transfer runs.
+  WebTest() : e(windowClock()), web(e.service<Web>()) {
     WebLimits l;
     l.connectTimeout = 2;
     l.totalTimeout = 1;
@@ -193,6 +202,81 @@ TEST_F(WebTest, ARequestWhoseComponentIsGoneIsDroppedWithoutACall) {
   server.release();
   for (int i = 0; i < 30; ++i) e.frame(1.0 / 60);
   EXPECT_EQ(*answers, 0);
+}
+
+// On the fixed-step clock a frame waits for the transfers started before it,
+// so their answers land at a frame the game's own timeline fixes; the
+// transfer's own timeout still ends the wait. A window's frame never waits.
+enum class Answer { Soon, AfterTheFirstFrame, Never };
+struct SettleCase {
+  const char* name;
+  bool fixedStep;
+  Answer answer;
+  bool doneAfterOneFrame;
+  const char* says;  // a piece of the error text; empty for the body
+};
+
+class WebSettlingTest : public ::testing::TestWithParam<SettleCase> {};
+
+TEST_P(WebSettlingTest, TheNextFrameHasTheAnswerOnlyOnTheFixedStepClock) {
+  const SettleCase& c = GetParam();
+  LoopbackServer server;
+  server.serve("data.json", "{\"a\": 1}", "application/json");
+  server.setMode(LoopbackServer::Mode::Hold);  // ten seconds unless released
+  EngineConfig config;
+  config.fixedStep = c.fixedStep;
+  Engine e(config);
+  Web& web = e.service<Web>();
+  WebLimits l;
+  l.totalTimeout = 2;
+  web.setLimits(l);
+  WebRequest req = web.getText(server.url("data.json"));
+  std::jthread answerer;
+  if (c.answer == Answer::Soon)
+    answerer = std::jthread([&server] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      server.release();
+    });
+  e.frame(1.0 / 60);
+  EXPECT_EQ(req.done(), c.doneAfterOneFrame);
+  if (c.answer == Answer::AfterTheFirstFrame) server.release();
+  ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); }));
+  if (*c.says) {
+    EXPECT_NE(req.error().find(c.says), std::string::npos) << req.error();
+  } else {
+    EXPECT_EQ(req.error(), "");
+    EXPECT_EQ(req.text(), "{\"a\": 1}");
+  }
+  EXPECT_EQ(web.pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, WebSettlingTest,
+    ::testing::Values(SettleCase{"FixedStepWaitsForTheAnswer", true, Answer::Soon, true, ""},
+                      SettleCase{"FixedStepIsLetGoAtTheTransfersTimeout", true, Answer::Never, true, "Timeout"},
+                      SettleCase{"WindowClockGoesOn", false, Answer::AfterTheFirstFrame, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WebSettling, ADroppedTransferDoesNotHoldTheFixedStepClock) {
+  LoopbackServer server;
+  server.serve("data.json", "{}");
+  server.setMode(LoopbackServer::Mode::Hold);
+  Engine e;
+  Web& web = e.service<Web>();
+  WebLimits patient;
+  patient.totalTimeout = 60;  // only the drop can end it early
+  web.setLimits(patient);
+  {
+    WebRequest req = web.getText(server.url("data.json"));
+    for (int i = 0; i < 5000 && server.hits("data.json") == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(server.hits("data.json"), 1);
+  }
+  const auto before = std::chrono::steady_clock::now();
+  e.frame(1.0 / 60);
+  EXPECT_EQ(web.pending(), 0u);
+  // Well before the server would let the held answer go by itself.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
 }
 
 TEST(WebAddressTest, PercentEncodingAndResolving) {

@@ -27,6 +27,8 @@ EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& r
   c.assetsDir = root / "assets";
   c.dataDir = o.dataDir;
   c.headless = o.headless;
+  // A script steps the clock by fixed steps in a window too.
+  c.fixedStep = o.headless || !o.script.empty();
   c.adNetworkProfile = o.adNetwork;
   c.seed = o.seed ? *o.seed
                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

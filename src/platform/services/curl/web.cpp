@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
@@ -128,6 +129,14 @@ class Web::Worker {
     std::lock_guard lock(m_);
     return finished_.size();
   }
+  // Waits until every transfer held has finished or, cancelled, been let go;
+  // curl's own timeouts bound the wait.
+  void settle() {
+    if (!c_) return;
+    c_->multi_wakeup(multi_);  // a cancelled transfer is dropped without waiting out a poll
+    std::unique_lock lock(m_);
+    settled_.wait(lock, [this] { return finished_.size() == held_; });
+  }
 
  private:
   struct Active {
@@ -200,8 +209,11 @@ class Web::Worker {
   }
 
   void finish(std::shared_ptr<Transfer> t) {
-    std::lock_guard lock(m_);
-    finished_.push_back(std::move(t));
+    {
+      std::lock_guard lock(m_);
+      finished_.push_back(std::move(t));
+    }
+    settled_.notify_all();
   }
 
   void dropCancelled() {
@@ -210,8 +222,11 @@ class Web::Worker {
         c_->multi_remove_handle(multi_, it->first);
         c_->easy_cleanup(it->first);
         it = active_.erase(it);
-        std::lock_guard lock(m_);
-        --held_;
+        {
+          std::lock_guard lock(m_);
+          --held_;
+        }
+        settled_.notify_all();
       } else {
         ++it;
       }
@@ -241,6 +256,7 @@ class Web::Worker {
   std::string why_;
   const CurlLibrary* c_;
   mutable std::mutex m_;
+  std::condition_variable settled_;
   std::vector<std::shared_ptr<Transfer>> incoming_, finished_;
   size_t held_ = 0;
   bool stop_ = false;
@@ -291,6 +307,10 @@ WebRequest Web::start(const std::string& url, bool picture) {
 
 size_t Web::pending() const { return worker_ ? worker_->held() : 0; }
 size_t Web::finishedOffThread() const { return worker_ ? worker_->finishedCount() : 0; }
+
+void Web::settle() {
+  if (worker_) worker_->settle();
+}
 
 void Web::beforeUpdate() {
   if (!worker_) return;

@@ -110,7 +110,9 @@ _accountName = "Studio"
   // A run of the game: a fresh engine on the same data folder.
   void startRun(const std::string& url, const std::string& extra = "") {
     engine.reset();
-    engine = std::make_unique<plat::Engine>(configIn(dir));
+    plat::EngineConfig config = configIn(dir);
+    config.fixedStep = !windowClock;
+    engine = std::make_unique<plat::Engine>(config);
     engine->service<plat::InstalledApps>().setFolders({dir.path() / "apps"});
     plat::WebLimits limits;
     limits.connectTimeout = 1;
@@ -123,6 +125,8 @@ _accountName = "Studio"
     manager = CrossPromotionManager::Instance.get();
   }
   void startRun() { startRun(server.url("promo/games.json")); }
+  // The window's clock, on which frames go on while a transfer runs.
+  bool windowClock = false;
 
   bool bothReady() const {
     return manager->IsCrossPromotionInterstitialIsLoaded() && manager->IsCrossPromotionBannerIsLoaded();

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Misbehaving, CrossPromotionPictureFaultTest,
 
 TEST_F(CrossPromotionTest, LeavingTheSceneMidDownloadDropsTheRequests) {
   server.setMode(LoopbackServer::Mode::Hold);
+  windowClock = true;
   startRun();
   WebLimits patient = engine->service<Web>().limits();
   patient.totalTimeout = 60;  // only the drop can end it early
