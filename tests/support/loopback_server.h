@@ -3,7 +3,7 @@
 // misbehaving on purpose when told to: an error status, an answer that takes
 // too long, a body cut short, a body without end, an answer held back until
 // the test lets it go. Also: frames with a little real time between them,
-// since transfers take wall-clock time while the fixed-step clock does not.
+// since on a window's clock transfers take wall-clock time and frames do not wait.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
