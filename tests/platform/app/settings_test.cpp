@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/app.h"
 #include "platform/app/app_options.h"
 #include "platform/core/json_record.h"
 #include "platform/services/device.h"
@@ -230,6 +231,28 @@ TEST(Options, AValueAfterAnEqualsSignIsTakenLikeTheNextArgument) {
   ASSERT_TRUE(scaled) << err;
   EXPECT_FLOAT_EQ(scaled->windowScale, 0.5f);
   EXPECT_EQ(scaled->frames, 12);
+}
+
+// Only a window played by hand runs on the wall clock; everything stepped by
+// fixed steps settles the web's transfers before each step.
+TEST(Options, EveryRunButAWindowPlayedByHandIsOnTheFixedStepClock) {
+  struct Case {
+    std::vector<const char*> args;
+    bool fixedStep;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--scale", "0.5", "--seconds", "3"}, false},
+      {{"--headless"}, true},
+      {{"--script", "s.txt"}, true},
+      {{"--record", "s.txt"}, true},
+  };
+  std::string err;
+  for (const Case& c : cases) {
+    const std::optional<AppOptions> o = parseArgs(c.args, err);
+    ASSERT_TRUE(o) << err;
+    EXPECT_EQ(engineConfigFor(*o, "root").fixedStep, c.fixedStep) << (c.args.empty() ? "no options" : c.args[0]);
+  }
 }
 
 TEST(Options, MalformedCommandLinesAreRefusedNamingTheOption) {

@@ -27,8 +27,10 @@ EngineConfig engineConfigFor(const AppOptions& o, const std::filesystem::path& r
   c.assetsDir = root / "assets";
   c.dataDir = o.dataDir;
   c.headless = o.headless;
-  // A script steps the clock by fixed steps in a window too.
-  c.fixedStep = o.headless || !o.script.empty();
+  // A script, and a recording that a script plays again, step the clock by
+  // fixed steps in a window too; the replay's transfers then land where the
+  // session's did.
+  c.fixedStep = o.headless || !o.script.empty() || !o.record.empty();
   c.adNetworkProfile = o.adNetwork;
   c.seed = o.seed ? *o.seed
                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
