@@ -9,12 +9,12 @@
 #   tests/busy_core_play_test.sh POMPLET OUT
 set -eu
 [ $# -eq 2 ] || { echo "usage: $0 POMPLET OUT" >&2; exit 2; }
+command -v taskset >/dev/null 2>&1 || { echo "skipped: no taskset"; exit 77; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 bin=$1
 out=$2
 case "$bin" in /*) ;; *) bin="$(pwd)/$bin" ;; esac
 case "$out" in /*) ;; *) out="$(pwd)/$out" ;; esac
-command -v taskset >/dev/null 2>&1 || { echo "skipped: no taskset"; exit 77; }
 
 # The processors this process may use, one a line ("0-3,8" becomes 0 1 2 3 8).
 cpus=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
