@@ -37,6 +37,19 @@ double nextDelay(double delay) { return std::min(delay * 2, kMaxRetryDelay); }
 
 std::string secondsText(double s) { return std::to_string(static_cast<int>(s)) + " s"; }
 
+// A game that can be shown: it names its store page and a picture.
+bool usable(const CrossPromotionGame& g) {
+  return !g.storeID.empty() && !(g.portraitImagePath.empty() && g.landscapeImagePath.empty());
+}
+
+// A server over its quota answers `{"error": ...}`: valid, but no data file.
+// Trusted, it would leave the promotion empty for good.
+bool listsAGame(const CrossPromotionData& d) {
+  return std::any_of(d.interstitialGamesList.interstitialDataList.begin(),
+                     d.interstitialGamesList.interstitialDataList.end(), usable) ||
+         std::any_of(d.bannerGamesList.bannerDataList.begin(), d.bannerGamesList.bannerDataList.end(), usable);
+}
+
 }  // namespace
 
 plat::Ref<CrossPromotionManager> CrossPromotionManager::Instance;
@@ -105,14 +118,16 @@ void CrossPromotionManager::Initialize(std::function<void()> onInitialized) {
   reportInitialized();
 }
 
-// Initialised once every kind that lists games has its pictures.
+// Each kind has been through its whole list, whether or not a game was left
+// to show (the others may all be installed).
+bool CrossPromotionManager::settled() const {
+  return dataLoaded_ &&
+         _interstitialADCounter >= static_cast<int>(crossPromotionData.interstitialGamesList.interstitialDataList.size()) &&
+         _bannerADCounter >= static_cast<int>(crossPromotionData.bannerGamesList.bannerDataList.size());
+}
+
 void CrossPromotionManager::reportInitialized() {
-  if (!onInitialized_) return;
-  const bool interstitialDone =
-      _isCrossPromotionInterstitialReady || (dataLoaded_ && crossPromotionData.interstitialGamesList.interstitialDataList.empty());
-  const bool bannerDone =
-      _isCrossPromotionBannerReady || (dataLoaded_ && crossPromotionData.bannerGamesList.bannerDataList.empty());
-  if (interstitialDone && bannerDone) std::exchange(onInitialized_, {})();
+  if (onInitialized_ && settled()) std::exchange(onInitialized_, {})();
 }
 
 std::string CrossPromotionManager::folder() const {
@@ -144,7 +159,14 @@ void CrossPromotionManager::LoadDataFileFromLocal() {
     try {
       // The record is the downloaded text as one JSON string.
       const nlohmann::json record = nlohmann::json::parse(*stored);
-      crossPromotionData = JsonConverter(record.at("text").get<std::string>());
+      CrossPromotionData cached = JsonConverter(record.at("text").get<std::string>());
+      if (!listsAGame(cached)) {
+        // Left by an older build that cached an empty answer.
+        plat::log::error("CrossPromotion: the cached data file lists no game; asking the server");
+        startRoutine(LoadDataFileFromServer());
+        return;
+      }
+      crossPromotionData = std::move(cached);
     } catch (const std::exception&) {
       say("CrossPromotion: <color=Red>Error while opening CommonLink.plist file locally!</color>");
       startRoutine(LoadDataFileFromServer());
@@ -173,9 +195,13 @@ plat::Routine CrossPromotionManager::LoadDataFileFromServer() {
       // half an upload) is a failed attempt too: the next one may be right,
       // and nothing of it reaches the cache.
       try {
-        crossPromotionData = JsonConverter(request.text());
-        text = request.text();
-        break;
+        CrossPromotionData answer = JsonConverter(request.text());
+        if (listsAGame(answer)) {
+          crossPromotionData = std::move(answer);
+          text = request.text();
+          break;
+        }
+        failure = "the data file lists no game, not cached";
       } catch (const std::exception& e) {
         sayException(e);
         failure = e.what();
@@ -225,9 +251,7 @@ plat::Routine CrossPromotionManager::loadPicturesFromServer(Kind kind) {
     KindState k = state(kind);
     const int c = k.counter;
     if (c >= static_cast<int>(k.entries.size())) {
-      say(k.allFromServer);
-      k.ready = true;
-      reportInitialized();
+      finishList(k, k.allFromServer);
       co_return;
     }
     const CrossPromotionGame game = k.entries[static_cast<size_t>(c)];
@@ -283,9 +307,7 @@ void CrossPromotionManager::loadPicturesFromLocal(Kind kind) {
     for (;;) {
       const int c = k.counter;
       if (c >= static_cast<int>(k.entries.size())) {
-        say(k.allFromLocal);
-        k.ready = true;
-        reportInitialized();
+        finishList(k, k.allFromLocal);
         return;
       }
       const CrossPromotionGame& game = k.entries[static_cast<size_t>(c)];
@@ -311,6 +333,18 @@ void CrossPromotionManager::loadPicturesFromLocal(Kind kind) {
     // never refreshed, so without this the kind would stay empty for good.
     startServerPictures(kind);
   }
+}
+
+// Ready only with a picture to show: an empty kind would open a blank panel
+// and index an empty banner list.
+void CrossPromotionManager::finishList(KindState& k, const char* allLoaded) {
+  if (k.sprites.empty()) {
+    say(std::string("CrossPromotion: No ") + k.file + " game left to show: the others are installed");
+  } else {
+    say(allLoaded);
+    k.ready = true;
+  }
+  reportInitialized();
 }
 
 bool CrossPromotionManager::IsAppInstalled(const std::string& bundleID) {
@@ -353,6 +387,7 @@ void CrossPromotionManager::RefreshCrossPromotionBannerAD() {
   try {
     if (!_isCrossPromotionBannerReady) return;
     _bannerADImage->object().setActive(false);
+    if (bannerSprites.empty()) return;  // nothing to show: the banner stays hidden
     _currentBannerADIndex = engine().random().range(0, static_cast<int>(bannerSprites.size()));
     _bannerADImage->setSprite(bannerSprites.at(static_cast<size_t>(_currentBannerADIndex)));
     _bannerADImage->object().setActive(true);
@@ -379,18 +414,20 @@ void CrossPromotionManager::ShowCrossPromotionInterstitialAD(StringCallback onCo
                                                              StringCallback onSkippedCallBack,
                                                              StringCallback onFailedCallBack) {
   try {
-    if (!_isCrossPromotionInterstitialReady) {
+    if (!_isCrossPromotionInterstitialReady || interstitialSprites.empty()) {
       say("CrossPromotion: CrossPromotion Interstitial is not ready yet!");
       return;
     }
+    // The picture first: should that fail, no blank panel covers a silent game.
+    const int index = engine().random().range(0, static_cast<int>(interstitialSprites.size()));
+    interstitialADImage->setOverrideSprite(interstitialSprites.at(static_cast<size_t>(index)));
+    interstitialADImage->setPreserveAspect(true);
+    _currentInterstitialADIndex = index;
     _onCompleteInterstitialAdCallBack = std::move(onCompleteCallBack);
     _onSkippedInterstitialAdCallBack = std::move(onSkippedCallBack);
     _onFailedInterstitialAdCallBack = std::move(onFailedCallBack);
     silenceSounds();
-    _currentInterstitialADIndex = engine().random().range(0, static_cast<int>(interstitialSprites.size()));
     interstitialADPanel->setActive(true);
-    interstitialADImage->setOverrideSprite(interstitialSprites.at(static_cast<size_t>(_currentInterstitialADIndex)));
-    interstitialADImage->setPreserveAspect(true);
     HideCrossPromotionBanner();
   } catch (const std::exception& e) {
     sayException(e);

@@ -67,6 +67,9 @@ class CrossPromotionManager : public plat::Component {
   bool interstitialOpen() const;
   // The data file has been read, from the cache or the server.
   bool dataLoaded() const { return dataLoaded_; }
+  // Loading is over: the data file is read and each kind has its pictures or
+  // no game left to show.
+  bool settled() const;
   const std::string& dataAddress() const { return _plistLink; }
 
  protected:
@@ -89,6 +92,7 @@ class CrossPromotionManager : public plat::Component {
   void restoreSounds();
   void openStorePage(const std::string& storeID);
   void reportInitialized();
+  void finishList(KindState& k, const char* allLoaded);
   void chooseBannerArea();
 
   plat::Ref<plat::Image> _bannerADImage;

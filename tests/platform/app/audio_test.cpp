@@ -512,24 +512,7 @@ TEST(AudioRingBuffer, WaitsUntilPrimedAndFillsSilenceWhenDry) {
   EXPECT_EQ(std::vector<float>(out.begin(), out.begin() + 4), (std::vector<float>{1, 2, 1, 2}));
 }
 
-namespace {
-// Sets an environment variable for one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-}  // namespace
+using testing_support::ScopedEnv;
 
 TEST(AudioDevice, AWindowFeedsTheDeviceOrSaysOnceThatThereIsNone) {
   struct Case {

@@ -131,16 +131,10 @@ _accountName = "Studio"
   bool bothReady() const {
     return manager->IsCrossPromotionInterstitialIsLoaded() && manager->IsCrossPromotionBannerIsLoaded();
   }
-  // Loaded: every kind that lists games has its pictures (a kind with no
-  // games never starts loading from the server).
+  // Loaded: every kind has been through its list.
   ::testing::AssertionResult loadAll() {
     manager->LoadCrossPromotionData();
-    return pumpUntil(*engine, [&] {
-      const auto& d = manager->data();
-      return manager->dataLoaded() &&
-             (manager->IsCrossPromotionInterstitialIsLoaded() || d.interstitialGamesList.interstitialDataList.empty()) &&
-             (manager->IsCrossPromotionBannerIsLoaded() || d.bannerGamesList.bannerDataList.empty());
-    });
+    return pumpUntil(*engine, [&] { return manager->settled(); });
   }
 
   std::filesystem::path cacheFile(const std::string& name) const {

@@ -18,7 +18,20 @@ using namespace plat;
 using testing_support::CrossPromotionTest;
 using testing_support::pumpUntil;
 
+// Notes the picture the panel shows at the moment it opens.
+class PictureWhenOpened : public plat::Component {
+  PLAT_COMPONENT(PictureWhenOpened)
+ public:
+  std::vector<std::shared_ptr<plat::Sprite>> seen;
+
+ protected:
+  void onEnable() override {
+    seen.push_back(engine().findByPath("Canvas/Panel/Picture")->require<plat::Image>().overrideSprite());
+  }
+};
+
 PLAT_REGISTER(BannerCountingProvider);
+PLAT_REGISTER(PictureWhenOpened);
 
 namespace {
 
@@ -253,6 +266,7 @@ TEST_F(CrossPromotionTest, TheInterstitialStopsTheBannerSilencesTheGameAndItsClo
   ASSERT_TRUE(find("Canvas/Top Banner").activeSelf());
   source("Tap").setVolume(0.9f);
 
+  auto& opened = find("Canvas/Panel").addComponent<PictureWhenOpened>();
   std::vector<std::string> completed;
   int others = 0;
   manager->ShowCrossPromotionInterstitialAD([&](const std::string& t) { completed.push_back(t); },
@@ -262,6 +276,7 @@ TEST_F(CrossPromotionTest, TheInterstitialStopsTheBannerSilencesTheGameAndItsClo
   EXPECT_EQ(picture.overrideSprite(),
             manager->interstitialPictures().at(static_cast<size_t>(manager->currentInterstitialIndex())));
   EXPECT_TRUE(picture.preserveAspect());
+  EXPECT_EQ(opened.seen, std::vector<std::shared_ptr<Sprite>>{picture.overrideSprite()});  // never opened blank
   EXPECT_FALSE(find("Canvas/Top Banner").activeSelf());
   EXPECT_FALSE(manager->isInvoking("RefreshCrossPromotionBannerAD"));
   EXPECT_EQ(source("Music").volume(), 0.0f);
@@ -347,27 +362,28 @@ TEST_F(CrossPromotionTest, BeforeItIsReadyTheInterstitialSaysSoAndChangesNothing
   EXPECT_FALSE(manager->isInvoking("RefreshCrossPromotionBannerAD"));
 }
 
-TEST_F(CrossPromotionTest, AKindWhoseEveryGameIsSkippedIsReadyWithoutPictures) {
+TEST_F(CrossPromotionTest, AKindWhoseEveryGameIsSkippedIsNeverReadyAndOpensNothing) {
   server.serve("promo/skipped.json", R"({"interstitialGamesList": {"interstitialDataList": [)" +
                                          testing_support::entry("com.studio.two", "i1.png", "wide.png") +
                                          R"(]}, "bannerGamesList": {"bannerDataList": [)" +
                                          testing_support::entry("com.pomplet.dressup", "b1.png", "wide.png") + "]}}");
-  startRun(server.url("promo/skipped.json"));
-  ASSERT_TRUE(loadAll());
-  EXPECT_TRUE(manager->interstitialPictures().empty());
-  manager->ShowCrossPromotionInterstitialAD();
-  // Opened, with no picture to put in it: the close control still works.
-  EXPECT_TRUE(manager->interstitialOpen());
-  EXPECT_EQ(source("Music").volume(), 0.0f);
-  const auto texts = log.texts();
-  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                          [](const std::string& t) { return t.rfind("CrossPromotion: Exception : ", 0) == 0; }));
-  manager->OnCrossPromotionInterstitialADClosed();
-  EXPECT_FALSE(manager->interstitialOpen());
-  EXPECT_EQ(source("Music").volume(), 0.7f);
-  manager->ShowCrossPromotionBannerAD();
-  testing_support::runSeconds(*engine, 0.2);
-  EXPECT_FALSE(find("Canvas/Top Banner").activeSelf());
+  for (int start = 0; start < 2; ++start) {  // from the server, then from the cache
+    startRun(server.url("promo/skipped.json"));
+    ASSERT_TRUE(loadAll()) << start;
+    EXPECT_FALSE(manager->IsCrossPromotionInterstitialIsLoaded()) << start;
+    EXPECT_FALSE(manager->IsCrossPromotionBannerIsLoaded()) << start;
+    EXPECT_EQ(log.count("CrossPromotion: No Banner game left to show: the others are installed"),
+              static_cast<size_t>(start + 1));
+    manager->ShowCrossPromotionInterstitialAD([](const std::string&) { FAIL(); });
+    EXPECT_FALSE(manager->interstitialOpen());
+    EXPECT_EQ(source("Music").volume(), 0.7f);
+    manager->ShowCrossPromotionBannerAD();
+    manager->RefreshCrossPromotionBannerAD();
+    testing_support::runSeconds(*engine, 0.2);
+    EXPECT_FALSE(find("Canvas/Top Banner").activeSelf());
+  }
+  EXPECT_EQ(server.hits("promo/games.json") + server.hits("promo/skipped.json"), 1);
+  for (const auto& t : log.texts()) EXPECT_EQ(t.find("Exception"), std::string::npos) << t;
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // when the player is back from a finished round.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "ads/crosspromotion/CrossPromotionMenu.h"
 #include "crosspromotion_fixture.h"
+#include "platform/base/read_file.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui_graphics.h"
 
@@ -13,6 +16,7 @@ using namespace plat;
 using testing_support::CrossPromotionTest;
 using testing_support::pumpUntil;
 using testing_support::runSeconds;
+using testing_support::ScopedEnv;
 
 namespace {
 
@@ -97,6 +101,90 @@ TEST_F(CrossPromotionMenuTest, PicturesStillLoadingWhenTheMomentComesGetAFewSeco
   ASSERT_TRUE(pumpUntil(*engine, [&] { return bothReady(); }, 8000, 0.05));
   EXPECT_FALSE(manager->interstitialOpen());  // the moment has passed
 }
+
+// Nothing left to promote: the menu's banner stays hidden, no panel covers
+// it after a round, every sound keeps its volume, and nothing throws, on
+// this start and the next.
+struct NothingToPromote {
+  const char* name;
+  const char* data;          // the data file's address; empty: the server, over its quota
+  std::optional<std::string> cached;  // the cache an older build left
+  friend void PrintTo(const NothingToPromote& c, std::ostream* os) { *os << c.name; }
+};
+
+class CrossPromotionNothingToPromoteTest : public CrossPromotionTest,
+                                           public ::testing::WithParamInterface<NothingToPromote> {
+ protected:
+  CrossPromotionNothingToPromoteTest() {
+    // Every game the shipped file promotes, installed for the user or system-wide.
+    for (const char* id : {"home/applications/com.pomplet.bakery", "home/applications/com.pomplet.pets",
+                           "system/applications/com.pomplet.garden"})
+      dir.write(std::string("xdg/") + id + ".desktop", "[Desktop Entry]\nName=Game\n");
+    server.serve("promo/quota.json", R"({"error":"quota exceeded"})", "application/json");
+    const std::string data = *GetParam().data ? GetParam().data : server.url("promo/quota.json");
+    dir.write("scenes/build_list.txt", "1.0.Main Menue\n2.0.Gameplay\n");
+    dir.write("scenes/1.0.Main Menue.scene",
+              sceneText(data, "[node name=\"Menu\"]\n[component type=\"CrossPromotionMenu\"]\nmanager = node(\"Manager\")\n"));
+    dir.write("scenes/2.0.Gameplay.scene", "[node name=\"GameplayMarker\"]\n");
+    if (GetParam().cached) dir.write("data/CrossPromotionData/Studio/CommonLink.save", *GetParam().cached);
+  }
+
+  std::optional<std::string> cache() const { return readFile(cacheFile("CommonLink.save")); }
+
+  // A start of the game: the menu, a round, the menu again for 20 s (more than
+  // three banner changes); every frame checked.
+  void playAStart() {
+    engine.reset();
+    plat::EngineConfig config = testing_support::configIn(dir);
+    config.fixedStep = true;
+    engine = std::make_unique<Engine>(config);
+    ASSERT_TRUE(engine->loadSceneNow("1.0.Main Menue"));
+    runSeconds(*engine, 3);
+    engine->loadScene("2.0.Gameplay");
+    runSeconds(*engine, 0.5);
+    engine->loadScene("1.0.Main Menue");
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+      engine->frame(1.0 / 60);
+      manager = CrossPromotionManager::Instance.get();
+      ASSERT_FALSE(manager->interstitialOpen()) << frame;
+      ASSERT_FALSE(find("Canvas/Top Banner").activeSelf()) << frame;
+      ASSERT_FALSE(find("Canvas/Bottom Banner").activeSelf()) << frame;
+    }
+    EXPECT_EQ(source("Music").volume(), 0.7f);
+    EXPECT_EQ(source("Tap").volume(), 1.0f);
+    for (const auto& t : log.texts()) EXPECT_EQ(t.find("Exception"), std::string::npos) << t;
+  }
+
+  ScopedEnv home{"XDG_DATA_HOME", (dir.path() / "xdg/home").string()};
+  ScopedEnv system{"XDG_DATA_DIRS", (dir.path() / "xdg/system").string()};
+};
+
+TEST_P(CrossPromotionNothingToPromoteTest, TheMenuShowsNothingAndGoesOn) {
+  const auto cachedBefore = cache();
+  for (int start = 0; start < 2; ++start) {
+    const int asked = server.hits("promo/quota.json");
+    ASSERT_NO_FATAL_FAILURE(playAStart()) << "start " << start;
+    if (*GetParam().data) {
+      EXPECT_TRUE(manager->settled());
+      EXPECT_TRUE(cache().has_value());  // the file lists games; only none is left to show
+      continue;
+    }
+    // An answer with no game is never cached: each start asks again, once
+    // a line says why, and an older cache is left as it was.
+    EXPECT_GT(server.hits("promo/quota.json"), asked) << "start " << start;
+    EXPECT_EQ(cache(), cachedBefore);
+    EXPECT_FALSE(manager->dataLoaded());
+    EXPECT_GE(log.count("CrossPromotion: the data file lists no game, not cached; trying again in 1 s"), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossPromotionNothingToPromoteTest,
+    ::testing::Values(NothingToPromote{"EveryShippedGameInstalled", "crosspromotion/CrossPromotion.json", std::nullopt},
+                      NothingToPromote{"ServerOverItsQuota", "", std::nullopt},
+                      NothingToPromote{"CachedAnswerWithNoGame", "",
+                                       std::string(R"({"text": "{\"error\":\"quota exceeded\"}"})")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The menu as it ships: the studio's games from the assets, no network.
 TEST(CrossPromotionShippedTest, TheMenuPromotesTheStudiosOtherGamesFromTheAssets) {
