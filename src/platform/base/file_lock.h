@@ -5,23 +5,26 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/unique_fd.h"
+
 namespace plat {
 
 class FileLock {
  public:
   enum class Mode { Shared, Exclusive };
-  // Waits until the lock is had. The lock file is made when missing; when it
-  // cannot be opened or locked, held() is false and `why` says why.
-  FileLock(const std::filesystem::path& lockFile, Mode mode, std::string* why = nullptr);
-  ~FileLock();
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  enum class Wait { UntilHeld, No };
+  // The lock file is made when missing. When it cannot be opened or locked,
+  // or with Wait::No is held elsewhere (busy()), held() is false and `why`
+  // says why.
+  FileLock(const std::filesystem::path& lockFile, Mode mode, std::string* why = nullptr,
+           Wait wait = Wait::UntilHeld);
 
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return static_cast<bool>(fd_); }
+  bool busy() const { return busy_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;  // closing it releases the lock
+  bool busy_ = false;
 };
 
 }  // namespace plat

@@ -162,6 +162,40 @@ void writeMovingGame(const TempDir& dir) {
 constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0};
 }  // namespace
 
+// A second start on the data folder of a game in a window brings that one
+// forward and ends with a line; a headless run beside it is not held up.
+TEST(WindowSecondStart, BringsTheRunningGameForwardAndEnds) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  writeMovingGame(dir);
+  GameInWindow game(dir, x.display(), "");
+  bool up = false;
+  for (int i = 0; i < 200 && !up; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    up = readFile(dir.path() / "log.txt").find("Window drawing:") != std::string::npos;
+  }
+  ASSERT_TRUE(up) << "the first game never opened its window\n" << readFile(dir.path() / "stderr.txt");
+  const std::string start = "env DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 POMPLET_ROOT=" +
+                            (dir.path() / "game").string() + " " + POMPLET_BINARY + " --data-dir " +
+                            (dir.path() / "data").string();
+  ASSERT_EQ(runCommand(start + " --scale 0.5 --seconds 30 --log " + (dir.path() / "second.txt").string(), 20), 0);
+  EXPECT_TRUE(has(readFile(dir.path() / "second.txt"),
+                  "I The game is already running on the data folder " + (dir.path() / "data").string() +
+                      ": its window comes to the front instead"))
+      << readFile(dir.path() / "second.txt");
+  bool called = false;
+  for (int i = 0; i < 100 && !called; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    called = has(readFile(dir.path() / "log.txt"), "The game was started again: its window comes to the front");
+  }
+  EXPECT_TRUE(called) << readFile(dir.path() / "log.txt");
+  // Tests and scripts run headless beside it as before.
+  EXPECT_EQ(runCommand(start + " --headless --frames 2 --log " + (dir.path() / "headless.txt").string(), 30), 0);
+  EXPECT_FALSE(has(readFile(dir.path() / "headless.txt"), "already running")) << readFile(dir.path() / "headless.txt");
+}
+
 // Under Xvfb the GL driver rasterises on the processor, so the window is
 // drawn in software into its own pixels, and only the changed parts are
 // redrawn and sent. What the server shows must still be each frame whole:

@@ -10,6 +10,7 @@
 
 #include "platform/app/game_root.h"
 #include "platform/app/sdl/window.h"
+#include "platform/app/single_instance.h"
 #include "platform/app/sdl/window_events.h"
 #include "platform/app/window_place.h"
 #include "platform/base/log.h"
@@ -69,7 +70,8 @@ bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window, Recorder* rec
 // While recording, every frame is the fixed step the replay runs on, so the
 // game time of each input is the same there; the loop keeps real time as
 // long as frames take less than a step.
-int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Recorder* recorder) {
+int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Recorder* recorder,
+                SingleInstance* instance) {
   Graphics& g = engine.service<Graphics>();
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -78,6 +80,11 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Rec
   long presented = 0;
   while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
     if (!pumpEvents(engine, window, true, recorder)) break;
+    if (instance && instance->calledAgain()) {
+      log::info("The game was started again: its window comes to the front");
+      SDL_RestoreWindow(window.window());
+      SDL_RaiseWindow(window.window());
+    }
     const Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a dragged window) counts as one ordinary frame.
     double dt = static_cast<double>(now - last) / ticks;
@@ -190,6 +197,18 @@ int play(const AppOptions& o) {
   std::error_code ec;
   std::filesystem::create_directories(o.dataDir, ec);
   const std::filesystem::path placeFile = std::filesystem::path(o.dataDir) / kWindowPlaceFile;
+  // A window played by hand is the one game on its data folder; a second
+  // start brings that one forward instead of opening another.
+  std::optional<SingleInstance> instance;
+  if (!o.headless && o.script.empty() && o.record.empty() && displayNamed()) {
+    instance.emplace(o.dataDir);
+    if (!instance->first()) {
+      log::info(std::string("The game is already running on the data folder ") + o.dataDir +
+                (instance->callFirst() ? ": its window comes to the front instead"
+                                       : ", and could not be called forward"));
+      return 0;
+    }
+  }
   std::unique_ptr<WindowRenderer> window;
   if (!o.headless) {
     // A Wayland desktop matches the window to its menu entry by this name.
@@ -241,7 +260,7 @@ int play(const AppOptions& o) {
       };
       code = playScript(engine, script, o.script, o.step, frame, pushWindowKey, recorder);
     } else {
-      code = runWindowed(engine, *win, o, recorder);
+      code = runWindowed(engine, *win, o, recorder, instance ? &*instance : nullptr);
     }
     saveWindowPlace(placeFile, win->place());
     return code;
