@@ -52,7 +52,8 @@ void MinimumDemo::onCaptured(const plat::Picture& picture) {
   Path = saved ? saved->string() : std::string();
   if (saved) {
     plat::log::info("Result - Texture resolution: " + std::to_string(picture.width) + " x " +
-                    std::to_string(picture.height) + "\nSaved at: " + Path);
+                    std::to_string(picture.height));
+    plat::log::info("Saved at: " + Path);
     // For a desktop player looking for the picture afterwards.
     plat::log::info("Photos are kept in " + saved->parent_path().string());
   }

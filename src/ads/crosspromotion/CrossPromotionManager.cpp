@@ -351,7 +351,7 @@ bool CrossPromotionManager::IsAppInstalled(const std::string& bundleID) {
   try {
     return plat::Engine::current().service<plat::InstalledApps>().isInstalled(bundleID);
   } catch (const std::exception& e) {
-    say("CrossPromotion: Exception : " + std::string(e.what()) + " , ID:" + plat::printable(bundleID));
+    say("CrossPromotion: Exception : " + std::string(e.what()) + " , ID:" + bundleID);
     return false;
   }
 }
@@ -465,7 +465,7 @@ void CrossPromotionManager::OnCrossPromotionInterstitialADClosed() {
 void CrossPromotionManager::OnCrossPromotionBannerClicked() {
   try {
     const std::string& id = bannerStoreID.at(static_cast<size_t>(_currentBannerADIndex));
-    say(plat::printable(id));
+    say(id);
     openStorePage(id);
   } catch (const std::exception& e) {
     sayException(e);

@@ -36,7 +36,7 @@ std::optional<WindowPlace> readWindowPlace(const std::filesystem::path& file) {
     if (!text) throw JsonError(why);
     fillFromJson(*text, place);
   } catch (const JsonError& e) {
-    log::error("Window place " + file.string() + " ignored (" + printable(e.what()) + ")");
+    log::error("Window place " + file.string() + " ignored (" + e.what() + ")");
     return std::nullopt;
   }
   return place;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "platform/base/read_file.h"
+
 namespace plat::log {
 
 namespace {
@@ -20,7 +22,10 @@ State& state() {
   return s;
 }
 
-void write(Level level, std::string_view text) {
+void write(Level level, std::string_view raw) {
+  // Lines quote names and texts from files and servers: a newline there
+  // would forge a line of its own, an ESC would talk to the terminal.
+  const std::string text = printable(raw);
   State& s = state();
   if (s.toStderr) {
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's log: two levels, each line the exact text given. Lines go to
-// stderr and, when opened, to a log file with an "I " or "E " prefix.
+// The game's log: two levels, each line the text given with its control
+// characters shown as \xNN (here, once: callers pass data as it is). Lines go
+// to stderr and, when opened, to a log file with an "I " or "E " prefix.
 #include <functional>
 #include <string>
 #include <string_view>

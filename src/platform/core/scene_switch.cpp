@@ -32,7 +32,7 @@ void Engine::readBuildList() {
     if (line.empty() || line[0] == '#') continue;
     // A scene is a file in the scenes folder: a name that is not one is dropped.
     if (!pathUnder(config_.scenesDir, line)) {
-      log::error(file.string() + ":" + std::to_string(lineNo) + ": \"" + printable(line) +
+      log::error(file.string() + ":" + std::to_string(lineNo) + ": \"" + line +
                  "\" is not a scene name; line ignored");
       continue;
     }
@@ -60,7 +60,7 @@ int Engine::activeSceneIndex() const {
 bool Engine::loadSceneNow(std::string_view name) {
   const auto file = pathUnder(config_.scenesDir, std::string(name) + ".scene");
   if (!file) {
-    log::error("Scene \"" + printable(name) + "\" could not be loaded: not a scene name");
+    log::error("Scene \"" + std::string(name) + "\" could not be loaded: not a scene name");
     return false;
   }
   std::string why;

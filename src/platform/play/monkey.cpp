@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/base/log.h"
-#include "platform/base/read_file.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_walk.h"
 #include "platform/render/graphics.h"
@@ -144,7 +143,7 @@ class Monkey {
         return fail(i, what, std::string("exception: ") + e.what());
       }
       dog.beat();
-      if (!cap_.errors().empty()) return fail(i, what, "error line: " + printable(cap_.errors().front()));
+      if (!cap_.errors().empty()) return fail(i, what, "error line: " + cap_.errors().front());
       cap_.clear();
     }
     std::string scenes;

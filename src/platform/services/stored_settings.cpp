@@ -56,7 +56,7 @@ StoredSettings::Found StoredSettings::read(Contents& into, std::string& why, boo
       JsonCodec<int>::read(v, value);
     } catch (const JsonError& e) {
       if (logRefused)
-        log::error("Stored setting \"" + printable(k) + "\" in " + file_.string() + " refused (" + e.what() +
+        log::error("Stored setting \"" + k + "\" in " + file_.string() + " refused (" + e.what() +
                    "); it is kept in the file as it is");
       into.refused[k] = v.dump();
       continue;

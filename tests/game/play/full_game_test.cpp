@@ -64,7 +64,7 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   for (const char* line : {"I Yes Ads : 3\n", "I Yes Ads : 6\n", "I Yes Ads : 9\n", "I Yes Ads : 12\n"})
     EXPECT_EQ(count(log, line), 1u) << line;
   EXPECT_EQ(count(log, "I Ad\n"), 4u);
-  EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nSaved at: "), 1u);
+  EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nI Saved at: "), 1u);
   EXPECT_EQ(count(log, "I Share (recorded, no share sheet here): subject \"Dressup Your Pomplet Girl\""), 1u);
   // Return goes straight to the menu: no loading screen, no interstitial after the share.
   const std::string afterShare = log.substr(log.find("I Share (recorded"));

@@ -145,8 +145,8 @@ TEST_F(ShareScreen, ShadowThenHiddenControlsThenACaptureAFrameLaterThatShowsNeit
   EXPECT_GT(middle.r, 230);
   EXPECT_LT(middle.g, 30);
 
-  EXPECT_EQ(log.count("Result - Texture resolution: 720 x 1280\nSaved at: " + demo->Path), 1u)
-      << ::testing::PrintToString(log.texts());
+  EXPECT_EQ(log.count("Result - Texture resolution: 720 x 1280"), 1u) << ::testing::PrintToString(log.texts());
+  EXPECT_EQ(log.count("Saved at: " + demo->Path), 1u) << ::testing::PrintToString(log.texts());
   EXPECT_EQ(std::filesystem::path(demo->Path).parent_path(), std::filesystem::absolute(dir.path() / "data"));
   EXPECT_EQ(log.count("Photos are kept in " + std::filesystem::absolute(dir.path() / "data").string()), 1u)
       << ::testing::PrintToString(log.texts());

@@ -71,7 +71,7 @@ bool Device::openUrl(const std::string& url) {
     return u <= 0x20 || u == 0x7f;
   });
   if (!web || !plain) {
-    log::error("Refused to open \"" + printable(url) + "\": only http and https addresses without spaces or "
+    log::error("Refused to open \"" + url + "\": only http and https addresses without spaces or "
                "control characters are opened");
     return false;
   }
@@ -158,7 +158,7 @@ RemoteSettings::RemoteSettings(Engine& engine) {
     try {
       JsonCodec<int>::read(v, value);
     } catch (const JsonError& e) {
-      log::error("Remote setting \"" + printable(k) + "\" refused, keeping its default: " + e.what());
+      log::error("Remote setting \"" + k + "\" refused, keeping its default: " + e.what());
       continue;
     }
     values_[k] = value;
