@@ -203,8 +203,9 @@ plat::Routine CrossPromotionManager::LoadDataFileFromServer() {
         }
         failure = "the data file lists no game, not cached";
       } catch (const std::exception& e) {
-        sayException(e);
-        failure = e.what();
+        // Said as the web says its failures: with the address.
+        failure = "GET " + _plistLink + ": not a promoted-games file (" + e.what() + ")";
+        say("CrossPromotion: Exception : " + failure);
       }
     }
     plat::log::error("CrossPromotion: " + failure + "; trying again in " + secondsText(delay));

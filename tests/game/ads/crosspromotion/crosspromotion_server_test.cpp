@@ -52,8 +52,10 @@ TEST_P(CrossPromotionDataFaultTest, FramesGoOnEachAttemptSaysSoAndTheDataLoadsOn
   EXPECT_GE(failures + 1, log.count(kLoadingData));
   EXPECT_FALSE(std::filesystem::exists(cacheFile("CommonLink.save")));
   EXPECT_FALSE(manager->IsCrossPromotionInterstitialIsLoaded());
-  // The reason is in the log too.
-  EXPECT_FALSE(log.errors().empty());
+  // The reason is in the log too, with the address it came from.
+  ASSERT_FALSE(log.errors().empty());
+  for (const auto& line : log.errors())
+    EXPECT_NE(line.find(server.url("promo/games.json")), std::string::npos) << line;
   EXPECT_LT(server.endlessBytes(), size_t{16} << 20);
 
   server.serve("promo/games.json", dataFile, "application/json");
