@@ -2,7 +2,7 @@
 // A web server on 127.0.0.1 for the tests, serving fixed bodies by path and
 // misbehaving on purpose when told to: an error status, an answer that takes
 // too long, a body cut short, a body without end, an answer held back until
-// the test lets it go. Also: frames with a little real time between them,
+// the test lets it go, a header of two megabytes. Also: frames with a little real time between them,
 // since on a window's clock transfers take wall-clock time and frames do not wait.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ namespace testing_support {
 
 class LoopbackServer {
  public:
-  enum class Mode { Normal, ServerError, Slow, Truncated, Endless, Hold };
+  enum class Mode { Normal, ServerError, Slow, Truncated, Endless, Hold, HugeHeader };
 
   LoopbackServer() {
     server_.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
@@ -115,6 +115,9 @@ class LoopbackServer {
         break;
       case Mode::Hold:
         pause(10, &released_);
+        break;
+      case Mode::HugeHeader:
+        res.set_header("X-Padding", std::string(size_t{2} << 20, 'p'));
         break;
       case Mode::Truncated: {
         // Promises the whole body and closes after half of it.

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"Truncated", LoopbackServer::Mode::Truncated, false, std::string(5000, 'y'),
                                   "Transferred a partial file"},
                       FailureCase{"Endless", LoopbackServer::Mode::Endless, false, "x", "larger than 1048576 bytes"},
+                      FailureCase{"HugeHeader", LoopbackServer::Mode::HugeHeader, false, "x",
+                                  ": the response header is too large"},
                       FailureCase{"NotAPicture", LoopbackServer::Mode::Normal, true, "<html>sign in</html>",
                                   "not a picture"},
                       FailureCase{"PictureBomb", LoopbackServer::Mode::Normal, true, pngClaiming(60000, 60000),

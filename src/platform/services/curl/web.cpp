@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -143,7 +146,27 @@ class Web::Worker {
     std::shared_ptr<Transfer> t;
     char errbuf[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    bool inHeader = true;  // the answer's header has not ended yet
   };
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* a = static_cast<Active*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) a->inHeader = true;  // a redirect's next answer
+    else if (line == "\r\n" || line == "\n") a->inHeader = false;
+    return line.size();
+  }
+
+  // curl refuses a header over its limit as if memory had run out (newer
+  // versions as a receive error or "too large"); it is the server's fault.
+  static bool headerTooLarge(const Active& a, CURLcode code) {
+    if (!a.inHeader) return false;
+    constexpr auto kTooLarge = static_cast<CURLcode>(100);  // CURLE_TOO_LARGE, from curl 8.6
+    if (code == CURLE_OUT_OF_MEMORY || code == kTooLarge) return true;
+    std::string why(a.errbuf);
+    std::transform(why.begin(), why.end(), why.begin(), [](unsigned char c) { return std::tolower(c); });
+    return code == CURLE_RECV_ERROR && why.find("header") != std::string::npos;
+  }
 
   static size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* a = static_cast<Active*>(user);
@@ -179,6 +202,8 @@ class Web::Worker {
     c_->easy_setopt(easy, CURLOPT_USERAGENT, "pomplet");
     c_->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onBody);
     c_->easy_setopt(easy, CURLOPT_WRITEDATA, a.get());
+    c_->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    c_->easy_setopt(easy, CURLOPT_HEADERDATA, a.get());
     c_->easy_setopt(easy, CURLOPT_ERRORBUFFER, a->errbuf);
     c_->multi_add_handle(multi_, easy);
     active_.emplace(easy, std::move(a));
@@ -197,6 +222,8 @@ class Web::Worker {
     Transfer& t = *a->t;
     if (a->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       t.error = "GET " + t.url + ": the body is larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
+    } else if (headerTooLarge(*a, code)) {
+      t.error = "GET " + t.url + ": the response header is too large";
     } else if (code != CURLE_OK) {
       t.error = "GET " + t.url + ": " + c_->easy_strerror(code);
       if (a->errbuf[0]) t.error += std::string(" (") + a->errbuf + ")";
