@@ -135,7 +135,19 @@ void GameplayController::MoveCharacters(int ind) {
 
 std::vector<itemsData>& GameplayController::selectedTable() { return selectedChar != 0 ? ruravData : rozoData; }
 
+namespace {
+// The index comes from a scene file's wiring: one outside the table is the
+// file's fault, said in the file's terms before anything changes.
+bool inTable(const char* handler, int ind, size_t size, const char* what) {
+  if (ind >= 0 && static_cast<size_t>(ind) < size) return true;
+  const std::string i = std::to_string(ind);
+  plat::log::error(std::string("GameplayController.") + handler + "(" + i + "): there is no " + what + " " + i);
+  return false;
+}
+}  // namespace
+
 void GameplayController::GridBtnClicked(int ind) {
+  if (!inTable("GridBtnClicked", ind, selectedTable().size(), "category")) return;
   SubGridStatus();
   sounds().Play("Mainbuttoncliked");
   itemsData& category = selectedTable().at(static_cast<size_t>(ind));
@@ -190,6 +202,11 @@ plat::Routine GameplayController::emmadataanimstop() {
 // --- Item application -------------------------------------------------------
 
 void GameplayController::ItemClicked(int ind) {
+  // Who receives the item is settled at the tap; which category, at the landing.
+  const bool toRozo = selectedChar == 0;
+  const int grid = toRozo ? _selectedGridForDoll : _selectedGridForRurav;
+  itemsData& c = selectedTable().at(static_cast<size_t>(grid));
+  if (!inTable("ItemClicked", ind, c.itemSprites.size(), "item")) return;
   flyingItem_ = ind;
   sounds().Play("Mainbuttoncliked");
   plat::Object& flyer = tempObj->object();
@@ -197,11 +214,7 @@ void GameplayController::ItemClicked(int ind) {
   tween::kill(flyer);
   flyer.setPosition(kFlightStart);
   plat::Ref<GameplayController> self(this);
-  // Who receives the item is settled at the tap; which category, at the landing.
-  const bool toRozo = selectedChar == 0;
-  const int grid = toRozo ? _selectedGridForDoll : _selectedGridForRurav;
-  itemsData& c = selectedTable().at(static_cast<size_t>(grid));
-  tempObj->setSprite(c.itemSprites.at(static_cast<size_t>(ind)));
+  tempObj->setSprite(c.itemSprites[static_cast<size_t>(ind)]);
   // A layer is cut to what it draws; its pivot keeps it in place on the character.
   tempObj->setPivot(c.itemRender->pivot());
   tempObj->setSortingOrder(toRozo && grid == 0 ? kBehindRozoOrder : kInFrontOrder);

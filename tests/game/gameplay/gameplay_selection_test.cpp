@@ -310,16 +310,39 @@ TEST_F(Selection, EveryTapPlaysTheButtonSound) {
   EXPECT_TRUE(AudioManager::instance->sounds.at(0).source->isPlaying()) << "over the music";
 }
 
-TEST_F(Selection, AnIndexOutsideTheTableIsLoggedAndTheGameGoesOn) {
+struct BadIndex {
+  const char* handler;
+  int index;
+  const char* says;  // the error line, whole
+};
+
+class OutOfRange : public Selection, public ::testing::WithParamInterface<BadIndex> {};
+
+TEST_P(OutOfRange, AnIndexOutsideTheTableIsLoggedChangesNothingAndTheGameGoesOn) {
+  const BadIndex& b = GetParam();
   run(2.5);
+  press(rozoCategory(0));
   log::Capture cap;
   Event wiring;
-  wiring.calls.push_back({gc, gc->type().method("GridBtnClicked"), Arg{99}, true});
+  wiring.calls.push_back({gc, gc->type().method(b.handler), Arg{b.index}, true});
   wiring.invoke();
-  EXPECT_EQ(cap.errors().size(), 1u);
+  EXPECT_EQ(cap.errors(), std::vector<std::string>{b.says});
+  EXPECT_TRUE(gc->rozoData[0].itemGrid->activeSelf()) << "the open category stays open";
+  EXPECT_FALSE(gc->tempObj->object().activeSelf()) << "nothing flies";
   run(0.1);
-  press(rozoCategory(0));
-  EXPECT_TRUE(gc->rozoData[0].itemGrid->activeSelf());
+  press(rozoCategory(1));
+  EXPECT_TRUE(gc->rozoData[1].itemGrid->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, OutOfRange,
+    ::testing::Values(BadIndex{"GridBtnClicked", 99, "GameplayController.GridBtnClicked(99): there is no category 99"},
+                      BadIndex{"GridBtnClicked", -1, "GameplayController.GridBtnClicked(-1): there is no category -1"},
+                      BadIndex{"ItemClicked", -1, "GameplayController.ItemClicked(-1): there is no item -1"},
+                      BadIndex{"ItemClicked", 1000, "GameplayController.ItemClicked(1000): there is no item 1000"}),
+    [](const auto& info) {
+      return std::string(info.param.handler) + (info.param.index < 0 ? "Minus" : "") +
+             std::to_string(std::abs(info.param.index));
+    });
 
 }  // namespace
