@@ -147,9 +147,12 @@ std::optional<AdNetworkProfile> parseAdNetworkProfile(std::string_view text, std
   return std::nullopt;
 }
 
-AdNetworkProfile loadAdNetworkProfile(const std::filesystem::path& file) {
+AdNetworkProfile loadAdNetworkProfile(const std::filesystem::path& file, bool named) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return {};
+  if (!std::filesystem::exists(file, ec)) {
+    if (named) log::error("Ad network profile " + file.string() + " not found, every ad fills");
+    return {};
+  }
   const std::optional<std::string> text = readFile(file);
   if (!text) {
     log::error("Ad network profile " + file.string() + " unreadable, every ad fills");

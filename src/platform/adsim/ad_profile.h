@@ -79,7 +79,8 @@ struct AdNetworkProfile {
 // is malformed or a value is out of range.
 std::optional<AdNetworkProfile> parseAdNetworkProfile(std::string_view json, std::string& why);
 // The profile in this file; the defaults (and one log line) when it is
-// unreadable or malformed, the defaults alone when it does not exist.
-AdNetworkProfile loadAdNetworkProfile(const std::filesystem::path& file);
+// unreadable or malformed, the defaults alone when it does not exist, unless
+// someone named it (`--ad-network FILE`): then its absence is a line too.
+AdNetworkProfile loadAdNetworkProfile(const std::filesystem::path& file, bool named = false);
 
 }  // namespace plat

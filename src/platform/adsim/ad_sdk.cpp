@@ -379,8 +379,8 @@ AdSdk::AdSdk(Engine& engine) : net_(std::make_shared<detail::AdNetwork>(engine, 
     return n && n->catchBackKey();
   });
   const EngineConfig& c = engine.config();
-  net_->profile = loadAdNetworkProfile(c.adNetworkProfile.empty() ? c.dataDir / "ad_network.json"
-                                                                   : c.adNetworkProfile);
+  net_->profile = c.adNetworkProfile.empty() ? loadAdNetworkProfile(c.dataDir / "ad_network.json")
+                                             : loadAdNetworkProfile(c.adNetworkProfile, true);
 }
 
 AdSdk::~AdSdk() = default;

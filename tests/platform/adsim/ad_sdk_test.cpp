@@ -717,6 +717,48 @@ TEST(AdNetworkProfile, TheSdkReadsTheDataFoldersFileAndFallsBackWithOneLineOnABr
   EXPECT_NE(logged.errors()[0].find("fill must be true or false"), std::string::npos) << logged.errors()[0];
 }
 
+struct ProfileFileCase {
+  const char* name;
+  const char* dataFile;  // data/ad_network.json; nullptr: none
+  const char* named;     // --ad-network FILE, under the folder; nullptr: none given
+  const char* namedText; // its text; nullptr: it does not exist
+  const char* says;      // the one error line, whole ($ is the folder); nullptr: no line
+};
+
+class ProfileFile : public ::testing::TestWithParam<ProfileFileCase> {};
+
+TEST_P(ProfileFile, AFileThatCannotServeGivesTheDefaultsAndSaysWhichOnce) {
+  const ProfileFileCase& p = GetParam();
+  TempDir dir;
+  if (p.dataFile) dir.write("data/ad_network.json", p.dataFile);
+  EngineConfig c = testing_support::configIn(dir);
+  if (p.named) c.adNetworkProfile = dir.path() / p.named;
+  if (p.namedText) dir.write(p.named, p.namedText);
+  log::Capture logged;
+  Engine e(c);
+  EXPECT_TRUE(e.service<AdSdk>().profile().interstitial.fill) << "the defaults";
+  std::vector<std::string> says;
+  if (p.says) {
+    std::string line = p.says;
+    line.replace(line.find('$'), 1, dir.path().string());
+    says.push_back(line);
+  }
+  EXPECT_EQ(logged.errors(), says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdNetworkProfile, ProfileFile,
+    ::testing::Values(
+        ProfileFileCase{"NoneAnywhere", nullptr, nullptr, nullptr, nullptr},
+        ProfileFileCase{"NamedAndMissing", nullptr, "gone.json", nullptr,
+                        "Ad network profile $/gone.json not found, every ad fills"},
+        ProfileFileCase{"NamedAndMissingTheDataFolderOneIsNotTaken", R"({"interstitial": {"fill": false}})",
+                        "gone.json", nullptr, "Ad network profile $/gone.json not found, every ad fills"},
+        ProfileFileCase{"NamedAndBroken", nullptr, "broken.json", R"({"interstitial": {"fill": "no"}})",
+                        "Ad network profile $/broken.json refused (profile.interstitial: fill must be true or false), "
+                        "every ad fills"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
