@@ -118,7 +118,7 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   std::vector<Made> made_;  // the most recently used first
   PixelSize lastWanted_;
   int heldFor_ = 0;  // times lastWanted_ was asked for in a row
-  PixelSize refused_;  // the last size refused as too large, reported once
+  bool refusalSaid_ = false;  // a size refused as too large is said once: a zoom asks for a new one each frame
   uint64_t handedVersion_ = 0;
   uint64_t id_;
   bool failed_ = false;

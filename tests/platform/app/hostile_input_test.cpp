@@ -15,6 +15,7 @@
 #include "platform/base/read_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_record.h"
+#include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/scene/scene_file.h"
 #include "platform/services/device.h"
@@ -170,21 +171,42 @@ TEST(HostileAssets, AWholeSvgOfTheSameShapeLoads) {
   EXPECT_TRUE(cap.errors().empty());
 }
 
-TEST(HostileAssets, ACameraZoomedTooFarRefusesTheRasterOnceAndDrawsOn) {
+// Zooms, one camera size a frame; each asks for more pixels than a raster may have.
+struct ZoomCase {
+  const char* name;
+  std::vector<float> sizes;
+  const char* says;  // the one error line, a piece of it
+};
+
+class TooFarZoom : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(TooFarZoom, RefusesTheRasterOnceAndDrawsOn) {
+  const ZoomCase& z = GetParam();
   TempDir dir;
   EngineConfig c = testing_support::configIn(dir);
   c.assetsDir = kFixtures;
   Engine e(c);
-  ASSERT_TRUE(e.loadSceneFromText("[node name=\"Cam\"]\n[component type=\"Camera\"]\northographicSize = 0.01\n"
+  ASSERT_TRUE(e.loadSceneFromText("[node name=\"Cam\"]\n[component type=\"Camera\"]\n"
                                   "[node name=\"N\"]\n[component type=\"SpriteRenderer\"]\nsprite = res(\"whole.svg\")\n",
                                   "zoom.scene", "Zoom"));
+  Camera& camera = e.findByPath("Cam")->require<Camera>();
   log::Capture cap;
-  for (int i = 0; i < 3; ++i) e.service<Graphics>().drawFrame();
+  for (const float size : z.sizes) {
+    camera.setOrthographicSize(size);
+    e.service<Graphics>().drawFrame();
+  }
   ASSERT_EQ(cap.errors().size(), 1u);
-  // 64 design pixels at 500 output pixels each: 1280 pixels see 0.02 world units of 128.
-  EXPECT_NE(cap.errors()[0].find("whole.svg: 32000x32000 pixels are too many"), std::string::npos)
-      << cap.errors()[0];
+  EXPECT_NE(cap.errors()[0].find(z.says), std::string::npos) << cap.errors()[0];
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileAssets, TooFarZoom,
+    // 64 design pixels at 500 output pixels each: 1280 pixels see 0.02 world units of 128.
+    ::testing::Values(ZoomCase{"Held", {0.01f, 0.01f, 0.01f}, "whole.svg: 32000x32000 pixels are too many"},
+                      ZoomCase{"ZoomingIn", {0.02f, 0.016f, 0.013f, 0.011f, 0.01f}, "whole.svg: 16000x16000 pixels"},
+                      ZoomCase{"ZoomingOut", {0.01f, 0.011f, 0.013f, 0.016f, 0.02f}, "whole.svg: 32000x32000 pixels"},
+                      ZoomCase{"ToAndFro", {0.01f, 0.02f, 0.01f, 0.02f}, "whole.svg: 32000x32000 pixels"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Names from data that would leave their folder are refused; every other
 // name stays as written, under the folder.

@@ -120,12 +120,12 @@ const Raster* Sprite::raster(PixelSize size) {
       std::rotate(made_.begin(), made_.begin() + static_cast<std::ptrdiff_t>(i), made_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
       return hand(made_.front());
     }
-  // Refuse a size with too many pixels once, keep what we had.
+  // Refuse a size with too many pixels, keep what we had.
   if (!allowed(size)) {
-    if (!(refused_ == size))
+    if (!refusalSaid_)
       log::error("Cannot rasterise " + label_ + ": " + std::to_string(std::max(1, size.w)) + "x" +
                  std::to_string(std::max(1, size.h)) + " pixels are too many");
-    refused_ = size;
+    refusalSaid_ = true;
     return made_.empty() ? nullptr : hand(made_.front());
   }
   if (!readText()) return made_.empty() ? nullptr : hand(made_.front());
