@@ -130,6 +130,13 @@ void CrossPromotionManager::reportInitialized() {
   if (onInitialized_ && settled()) std::exchange(onInitialized_, {})();
 }
 
+// A shipped data file may name pictures in its own folder; a downloaded one
+// leads to the web only.
+std::filesystem::path CrossPromotionManager::shippedFolder() const {
+  const std::filesystem::path file = plat::filePathOf(_plistLink);
+  return file.empty() ? file : file.parent_path();
+}
+
 std::string CrossPromotionManager::folder() const {
   return engine().service<plat::Device>().persistentDataPath().string() + "/CrossPromotionData/" + _accountName;
 }
@@ -185,7 +192,7 @@ plat::Routine CrossPromotionManager::LoadDataFileFromServer() {
   std::string text;
   for (;;) {
     say("CrossPromotion: Loading Data from server...");
-    plat::WebRequest request = engine().service<plat::Web>().getText(_plistLink);
+    plat::WebRequest request = engine().service<plat::Web>().getText(_plistLink, shippedFolder());
     while (!request.done()) co_await plat::wait(0);
     std::string failure = request.error();
     if (!failure.empty()) {
@@ -268,8 +275,14 @@ plat::Routine CrossPromotionManager::loadPicturesFromServer(Kind kind) {
     std::string url = plat::resolveUrl(_plistLink, address);
     if (url.empty()) url = address;
 
-    plat::WebRequest request = engine().service<plat::Web>().getPicture(url);
+    plat::WebRequest request = engine().service<plat::Web>().getPicture(url, shippedFolder());
     while (!request.done()) co_await plat::wait(0);
+    if (request.refused()) {
+      // The address will never do: the game is left out, the others go on.
+      plat::log::error("CrossPromotion: " + plat::printable(request.error()) + "; that game is left out");
+      ++state(kind).counter;
+      continue;
+    }
     if (!request.error().empty()) {
       // Not a picture, or one beyond the limits, fails like an unreachable one.
       say(k.unableFromServer);

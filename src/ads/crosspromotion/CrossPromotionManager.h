@@ -4,6 +4,7 @@
 // address), downloads and caches the pictures of the games that are not
 // installed, rotates them in a banner, shows them full screen, and opens the
 // game's store page on a tap.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ class CrossPromotionManager : public plat::Component {
   void startServerPictures(Kind kind);
   bool skipped(const std::string& storeID) const;
   std::string folder() const;
+  std::filesystem::path shippedFolder() const;
   std::string picturePath(Kind kind, int index) const;
   void silenceSounds();
   void restoreSounds();

@@ -1,5 +1,8 @@
 #pragma once
 // Web requests for text and for pictures (http, https and file addresses).
+// A file address is read only when the request names the folder it may come
+// from (the shipped data's own), and only if it is a plain file there: an
+// address from downloaded data reaches the web and nothing else.
 // Transfers run on a worker thread; a request becomes done only in the frame
 // loop, on the main thread, so a routine that polls it sees it change between
 // its own steps and nowhere else. In a window a transfer never holds up a
@@ -54,6 +57,10 @@ class WebRequest {
   bool done() const;
   // Empty on success; otherwise what failed, with the address.
   const std::string& error() const;
+  // The address itself may not be fetched (not http or https, a file outside
+  // the request's folder or not a plain file, a redirect to such): asking
+  // again cannot help.
+  bool refused() const;
   const std::string& url() const;
   // The whole body (text requests).
   const std::string& text() const;
@@ -72,10 +79,11 @@ class Web : public Service {
   explicit Web(Engine& engine);
   ~Web() override;
 
-  WebRequest getText(const std::string& url);
+  // `localFolder`: where a file address may lead; empty, nowhere.
+  WebRequest getText(const std::string& url, const std::filesystem::path& localFolder = {});
   // A PNG or JPEG, decoded off the main thread; anything else, or a picture
   // beyond the limits, is a failed request.
-  WebRequest getPicture(const std::string& url);
+  WebRequest getPicture(const std::string& url, const std::filesystem::path& localFolder = {});
 
   // Applies to requests made after the call.
   void setLimits(const WebLimits& limits) { limits_ = limits; }
@@ -90,10 +98,12 @@ class Web : public Service {
 
  private:
   class Worker;
-  WebRequest start(const std::string& url, bool picture);
+  WebRequest start(const std::string& url, bool picture, const std::filesystem::path& localFolder);
 
   WebLimits limits_;
-  std::unique_ptr<Worker> worker_;  // started with the first request
+  // Started with the first request; shared with its thread, which a stuck
+  // transfer may keep running after the Web is gone.
+  std::shared_ptr<Worker> worker_;
 };
 
 // Percent-encodes every byte but the unreserved ones (A-Z a-z 0-9 - . _ ~),
@@ -107,5 +117,9 @@ std::string resolveUrl(const std::string& base, const std::string& reference);
 
 // A file address for a local path (made absolute).
 std::string fileUrl(const std::filesystem::path& path);
+
+// The local path a file address names (decoded); empty when `url` is no file
+// address on this machine.
+std::filesystem::path filePathOf(const std::string& url);
 
 }  // namespace plat

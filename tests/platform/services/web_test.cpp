@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -147,7 +149,7 @@ TEST_F(WebTest, UnreachableAndRefusedAddressesFail) {
       {server.url("missing"), "HTTP 404"},
       {server.url("loop"), "redirect"},
       {server.url("tofile"), "not supported"},
-      {"ftp://127.0.0.1/x", "not supported"},
+      {"ftp://127.0.0.1/x", "refused"},
       {"", "URL"},
   };
   for (const Case& c : cases) {
@@ -162,13 +164,60 @@ TEST_F(WebTest, FileAddressesAreRead) {
   dir.write("promo dir/games.json", "{\"a\": 1}");
   dir.write("promo dir/pics/a.png", pngOf(3, 4));
   const std::string base = fileUrl(dir.path() / "promo dir/games.json");
-  WebRequest text = web.getText(base);
-  WebRequest pic = web.getPicture(resolveUrl(base, "pics/a.png"));
-  WebRequest missing = web.getText(resolveUrl(base, "nothing.json"));
+  const auto folder = dir.path() / "promo dir";
+  WebRequest text = web.getText(base, folder);
+  WebRequest pic = web.getPicture(resolveUrl(base, "pics/a.png"), folder);
+  WebRequest missing = web.getText(resolveUrl(base, "nothing.json"), folder);
   ASSERT_TRUE(pumpUntil(e, [&] { return text.done() && pic.done() && missing.done(); }));
   EXPECT_EQ(text.text(), "{\"a\": 1}");
   EXPECT_EQ(pic.picture().height, 4) << pic.error();
   EXPECT_NE(missing.error(), "");
+  EXPECT_FALSE(missing.refused());
+}
+
+// A file address is read only from the request's folder, once `..`, escapes
+// and links are resolved, and only when it is a plain file; a refused one
+// says why and is marked so, unlike a file that is merely missing.
+TEST_F(WebTest, FileAddressesStayInTheirFolderAndOnPlainFiles) {
+  TempDir dir;
+  dir.write("ship/ok.json", "{}");
+  dir.write("secret.json", "{\"s\": 1}");
+  const auto ship = dir.path() / "ship";
+  std::filesystem::create_symlink(dir.path() / "secret.json", ship / "link.json");
+  ASSERT_EQ(::mkfifo((ship / "pipe.json").c_str(), 0600), 0);
+  server.redirect("tofile", fileUrl(ship / "ok.json"));
+  struct Case {
+    std::string url;
+    std::filesystem::path folder;
+    bool refused;
+  };
+  const std::string base = fileUrl(ship) + "/";
+  const std::vector<Case> cases = {
+      {base + "ok.json", ship, false},
+      {base + "ok.json", {}, true},  // no folder given: the web only
+      {base + "missing.json", ship, false},
+      {base + "../secret.json", ship, true},
+      {base + "%2e%2e/secret.json", ship, true},
+      {base + "link.json", ship, true},
+      {base + "pipe.json", ship, true},
+      {"file://elsewhere" + (ship / "ok.json").string(), ship, true},
+      {server.url("tofile"), ship, true},
+      {"gopher://127.0.0.1/x", ship, true},
+  };
+  for (const Case& c : cases) {
+    WebRequest req = web.getText(c.url, c.folder);
+    ASSERT_TRUE(pumpUntil(e, [&] { return req.done(); }, 500)) << c.url;
+    EXPECT_EQ(req.refused(), c.refused) << c.url << ": " << req.error();
+    EXPECT_EQ(req.error().find("refused") != std::string::npos, c.refused) << c.url << ": " << req.error();
+    if (!c.refused && req.error().empty()) {
+      EXPECT_EQ(req.text(), "{}") << c.url;
+    }
+  }
+  // A file outside the folder named in full is refused too.
+  WebRequest outside = web.getText(fileUrl(dir.path() / "secret.json"), ship);
+  ASSERT_TRUE(pumpUntil(e, [&] { return outside.done(); }, 500));
+  EXPECT_TRUE(outside.refused()) << outside.error();
+  EXPECT_EQ(outside.text(), "");
 }
 
 // A routine waiting on a request, on an object destroyed mid-transfer.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -14,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/log.h"
+#include "platform/base/read_file.h"
 #include "platform/media/picture_size.h"
 #include "platform/services/curl/curl_library.h"
 
@@ -28,7 +31,9 @@ struct Transfer {
   std::string url;
   bool picture = false;
   WebLimits limits;
+  std::filesystem::path localFolder;  // where a file address may lead; empty, nowhere
 
+  bool refused = false;
   std::string body;
   std::string error;
   Picture pic;
@@ -72,31 +77,89 @@ void decodePicture(Transfer& t) {
   std::string().swap(t.body);
 }
 
+void refuse(Transfer& t, const std::string& why) {
+  t.refused = true;
+  t.error = "GET " + t.url + ": refused: " + why;
+}
+
+// The address's scheme in lower case; empty when it names none. One curl
+// cannot parse (a file address with a host) still has its scheme.
+std::string schemeOf(const CurlLibrary& c, const std::string& url) {
+  std::string out;
+  CURLU* u = c.url();
+  char* text = nullptr;
+  if (u && c.url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      c.url_get(u, CURLUPART_SCHEME, &text, 0) == CURLUE_OK)
+    out = text;
+  else if (const auto end = url.find("://"); end != std::string::npos)
+    out = url.substr(0, end);
+  c.free(text);
+  c.url_cleanup(u);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char ch) { return std::tolower(ch); });
+  return out;
+}
+
+// `path` is `folder` or below it; both are canonical.
+bool inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+  auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  return f == folder.end() && p != path.end();
+}
+
+// A file address is read here rather than by curl: only below the request's
+// folder once `..` and links are resolved, and only a plain file, so a pipe
+// or a device can never hold the worker.
+void readLocal(Transfer& t) {
+  if (t.localFolder.empty()) return refuse(t, "a file address where only http and https are allowed");
+  const std::filesystem::path path = filePathOf(t.url);
+  if (path.empty()) return refuse(t, "not a file on this machine");
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::canonical(t.localFolder, ec);
+  if (ec) return refuse(t, "its folder " + t.localFolder.string() + " cannot be found");
+  const std::filesystem::path where = std::filesystem::weakly_canonical(path, ec);
+  if (ec || !inside(folder, where)) return refuse(t, "outside " + folder.string());
+  const auto kind = std::filesystem::status(where, ec).type();
+  if (kind != std::filesystem::file_type::regular && kind != std::filesystem::file_type::not_found)
+    return refuse(t, where.string() + " is not a plain file");
+  std::string why;
+  // readFile checks again on the open file, never blocking on it.
+  if (auto bytes = readFile(where, &why, t.limits.maxBodyBytes)) t.body = std::move(*bytes);
+  else t.error = "GET " + t.url + ": " + why;
+}
+
 }  // namespace
+
+// How long quitting waits for the worker to see it; a worker stuck longer
+// is left to end by itself, holding what it uses.
+constexpr auto kStopWait = std::chrono::seconds(2);
 
 class Web::Worker {
  public:
-  Worker() : c_(curlLibrary(&why_)) {
-    if (!c_) return;  // every request fails at once, naming why
+  Worker() : c_(curlLibrary(&why_)) {}
+  // Shared with the thread, so it outlives a Web that stopped waiting for it.
+  static std::shared_ptr<Worker> launch() {
+    auto w = std::make_shared<Worker>();
+    if (!w->c_) return w;  // every request fails at once, naming why
     // The PNG reader is set up here, on the main thread, so the worker's
     // decodes find it ready instead of setting it up alongside a main-thread load.
     IMG_Init(IMG_INIT_PNG);
-    multi_ = c_->multi_init();
-    thread_ = std::thread([this] { run(); });
+    w->multi_ = w->c_->multi_init();
+    w->thread_ = std::thread([self = w] { self->run(); });
+    return w;
   }
-  ~Worker() {
-    if (!c_) return;
-    {
-      std::lock_guard lock(m_);
-      stop_ = true;
-    }
+  void stop() {
+    if (!thread_.joinable()) return;
+    std::unique_lock lock(m_);
+    stop_ = true;
+    // Under the lock: the thread cannot see stop_ and free the handle before this.
     c_->multi_wakeup(multi_);
-    thread_.join();
-    for (auto& [easy, active] : active_) {
-      c_->multi_remove_handle(multi_, easy);
-      c_->easy_cleanup(easy);
+    const bool exited = settled_.wait_for(lock, kStopWait, [this] { return exited_; });
+    lock.unlock();
+    if (exited) {
+      thread_.join();
+    } else {
+      thread_.detach();
+      log::error("The web worker is stuck in a transfer; quitting without it");
     }
-    c_->multi_cleanup(multi_);
   }
   Worker(const Worker&) = delete;
   Worker& operator=(const Worker&) = delete;
@@ -180,6 +243,15 @@ class Web::Worker {
   }
 
   void begin(std::shared_ptr<Transfer> t) {
+    const std::string scheme = schemeOf(*c_, t->url);
+    if (scheme == "file" || (!scheme.empty() && scheme != "http" && scheme != "https")) {
+      if (scheme == "file") readLocal(*t);
+      else refuse(*t, "only http and https addresses are fetched");
+      if (!t->error.empty()) std::string().swap(t->body);
+      else if (t->picture) decodePicture(*t);
+      finish(std::move(t));
+      return;
+    }
     CURL* easy = c_->easy_init();
     if (!easy) {
       t->error = "GET " + t->url + ": could not start a transfer";
@@ -190,8 +262,8 @@ class Web::Worker {
     a->t = std::move(t);
     const WebLimits& l = a->t->limits;
     c_->easy_setopt(easy, CURLOPT_URL, a->t->url.c_str());
-    // A downloaded address may only lead to the web, never to a local file.
-    c_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Curl goes to the web only, and so does every redirect; files are read in readLocal.
+    c_->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     c_->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     c_->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     c_->easy_setopt(easy, CURLOPT_MAXREDIRS, l.maxRedirects);
@@ -224,6 +296,9 @@ class Web::Worker {
       t.error = "GET " + t.url + ": the body is larger than " + std::to_string(t.limits.maxBodyBytes) + " bytes";
     } else if (headerTooLarge(*a, code)) {
       t.error = "GET " + t.url + ": the response header is too large";
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+      // Only a redirect can get here: the address itself was http or https.
+      refuse(t, std::string(c_->easy_strerror(code)) + (a->errbuf[0] ? std::string(" (") + a->errbuf + ")" : ""));
     } else if (code != CURLE_OK) {
       t.error = "GET " + t.url + ": " + c_->easy_strerror(code);
       if (a->errbuf[0]) t.error += std::string(" (") + a->errbuf + ")";
@@ -276,8 +351,19 @@ class Web::Worker {
         if (msg->msg == CURLMSG_DONE) complete(msg->easy_handle, msg->data.result);
       c_->multi_poll(multi_, nullptr, 0, 200, nullptr);
     }
+    for (auto& [easy, active] : active_) {
+      c_->multi_remove_handle(multi_, easy);
+      c_->easy_cleanup(easy);
+    }
+    active_.clear();
+    c_->multi_cleanup(multi_);
     // A failed decode leaves SDL's error text in this thread's storage.
     SDL_TLSCleanup();
+    {
+      std::lock_guard lock(m_);
+      exited_ = true;
+    }
+    settled_.notify_all();
   }
 
   std::string why_;
@@ -287,6 +373,7 @@ class Web::Worker {
   std::vector<std::shared_ptr<Transfer>> incoming_, finished_;
   size_t held_ = 0;
   bool stop_ = false;
+  bool exited_ = false;
   CURLM* multi_ = nullptr;
   std::map<CURL*, std::unique_ptr<Active>> active_;  // worker thread only
   std::thread thread_;
@@ -309,6 +396,7 @@ void WebRequest::cancel() {
 
 bool WebRequest::done() const { return t_ && t_->done; }
 const std::string& WebRequest::error() const { return done() ? t_->error : emptyText(); }
+bool WebRequest::refused() const { return done() && t_->refused; }
 const std::string& WebRequest::url() const { return t_ ? t_->url : emptyText(); }
 const std::string& WebRequest::text() const { return done() ? t_->body : emptyText(); }
 const Picture& WebRequest::picture() const {
@@ -317,17 +405,24 @@ const Picture& WebRequest::picture() const {
 }
 
 Web::Web(Engine&) {}
-Web::~Web() = default;
+Web::~Web() {
+  if (worker_) worker_->stop();
+}
 
-WebRequest Web::getText(const std::string& url) { return start(url, false); }
-WebRequest Web::getPicture(const std::string& url) { return start(url, true); }
+WebRequest Web::getText(const std::string& url, const std::filesystem::path& localFolder) {
+  return start(url, false, localFolder);
+}
+WebRequest Web::getPicture(const std::string& url, const std::filesystem::path& localFolder) {
+  return start(url, true, localFolder);
+}
 
-WebRequest Web::start(const std::string& url, bool picture) {
+WebRequest Web::start(const std::string& url, bool picture, const std::filesystem::path& localFolder) {
   auto t = std::make_shared<Transfer>();
   t->url = url;
   t->picture = picture;
+  t->localFolder = localFolder;
   t->limits = limits_;
-  if (!worker_) worker_ = std::make_unique<Worker>();
+  if (!worker_) worker_ = Worker::launch();
   worker_->add(t);
   return WebRequest(std::move(t));
 }
@@ -388,6 +483,30 @@ std::string fileUrl(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path abs = std::filesystem::absolute(path, ec).lexically_normal();
   return "file://" + encodeBytes(abs.generic_string(), true);
+}
+
+}  // namespace plat
+
+namespace plat {
+
+std::filesystem::path filePathOf(const std::string& url) {
+  const CurlLibrary* c = curlLibrary();
+  if (!c || schemeOf(*c, url) != "file") return {};
+  CURLU* u = c->url();
+  if (!u) return {};
+  std::string out;
+  char* host = nullptr;
+  char* path = nullptr;
+  if (c->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    c->url_get(u, CURLUPART_HOST, &host, 0);
+    const bool here = !host || !*host || std::string(host) == "localhost";
+    if (here && c->url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) out = path;
+  }
+  c->free(host);
+  c->free(path);
+  c->url_cleanup(u);
+  if (out.find('\0') != std::string::npos) return {};
+  return out;
 }
 
 }  // namespace plat
