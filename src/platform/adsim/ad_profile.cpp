@@ -1,9 +1,12 @@
 #include "platform/adsim/ad_profile.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
@@ -44,6 +47,8 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double kLongestWait = 3600;
+
 // A profile is written by hand for a test run: a misspelt key would silently
 // test the defaults, so every key must be known.
 class Reader {
@@ -66,12 +71,15 @@ class Reader {
       out = v->get<bool>();
     }
   }
-  // Seconds; `allowNegative` for "never" values such as autoClose.
+  // Seconds, up to an hour: the countdown shows whole seconds as an int, and
+  // a longer wait is a slip in a hand-written profile. `allowNegative` for
+  // "never" values such as autoClose.
   void seconds(const char* key, double& out, bool allowNegative = false) {
     if (const json* v = get(key)) {
       if (!v->is_number()) fail(std::string(key) + " must be a number of seconds");
       const double d = v->get<double>();
       if (!std::isfinite(d) || (!allowNegative && d < 0)) fail(std::string(key) + " must not be negative");
+      if (d > kLongestWait) fail(std::string(key) + " must be at most " + std::to_string(int(kLongestWait)) + " seconds");
       out = d;
     }
   }
@@ -80,6 +88,11 @@ class Reader {
       Reader r(*v, where_ + "." + key);
       if (const json* c = r.get("code")) {
         if (!c->is_number_integer()) r.fail("code must be a whole number");
+        // Read wide, so a code beyond an int is refused rather than wrapped.
+        const bool fits = c->is_number_unsigned()
+                              ? c->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                              : std::in_range<int>(c->get<int64_t>());
+        if (!fits) r.fail("code must be a whole number that fits an int");
         out.code = c->get<int>();
       }
       if (const json* m = r.get("message")) {

@@ -694,6 +694,59 @@ INSTANTIATE_TEST_SUITE_P(
                                  "retryDelayMax"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every value that times the network is held to an hour, and every error
+// code to what the code can hold: beyond them a hand-written profile is a
+// slip, and a huge length overflowed the countdown's whole seconds.
+TEST(AdNetworkProfile, ATimeOrCodeOutOfRangeIsRefusedNamingTheField) {
+  struct Field {
+    const char* kind;  // "" for the network's own keys
+    const char* key;
+  };
+  const Field seconds[] = {{"", "initLatency"},        {"", "retryDelay"},
+                           {"", "retryDelayMax"},      {"interstitial", "latency"},
+                           {"banner", "latency"},      {"appOpen", "autoClose"},
+                           {"rewardedVideo", "length"}, {"rewardedInterstitial", "length"},
+                           {"rewardedVideo", "autoClose"}};
+  const Field codes[] = {{"initError", "code"}, {"interstitial.error", "code"}, {"rewardedVideo.openError", "code"}};
+  auto wrap = [](const std::string& kind, const std::string& inner) {
+    std::string out = inner;
+    for (size_t end = kind.size(); end != std::string::npos && !kind.empty();) {
+      const size_t dot = kind.rfind('.', end - 1);
+      const size_t from = dot == std::string::npos ? 0 : dot + 1;
+      out = "{\"" + kind.substr(from, end - from) + "\": " + out + "}";
+      end = dot;
+    }
+    return out;
+  };
+  auto check = [&](const Field& f, const std::string& value, bool accepted) {
+    const std::string json = wrap(f.kind, "{\"" + std::string(f.key) + "\": " + value + "}");
+    std::string why;
+    const auto p = parseAdNetworkProfile(json, why);
+    EXPECT_EQ(p.has_value(), accepted) << json << " " << why;
+    if (!accepted) {
+      EXPECT_NE(why.find(std::string(f.key) + " must"), std::string::npos) << json << " " << why;
+    }
+  };
+  for (const Field& f : seconds) {
+    for (const char* bad : {"3600.5", "2147483648", "1e300", "99999999999"}) check(f, bad, false);
+    // Not above the default retryDelayMax, which retryDelay must not pass.
+    check(f, "60", true);
+  }
+  for (const Field& f : codes) {
+    for (const char* bad : {"2147483648", "99999999999", "-2147483649", "18446744073709551615", "-99999999999"})
+      check(f, bad, false);
+    for (const char* good : {"2147483647", "-2147483648", "0", "-1"}) check(f, good, true);
+  }
+  std::string why;
+  const auto p = parseAdNetworkProfile(R"({"initError": {"code": 2147483647}, "retryDelay": 3600, "retryDelayMax": 3600,
+                                               "rewardedVideo": {"length": 3600}})",
+                                        why);
+  ASSERT_TRUE(p) << why;
+  EXPECT_EQ(p->retryDelay, 3600);
+  EXPECT_EQ(p->initError.code, 2147483647);
+  EXPECT_EQ(p->rewardedVideo.length, 3600);
+}
+
 TEST(AdNetworkProfile, TheSdkReadsTheDataFoldersFileAndFallsBackWithOneLineOnABrokenOne) {
   TempDir dir;
   dir.write("data/ad_network.json", R"({"interstitial": {"fill": false}})");
