@@ -1,5 +1,6 @@
 #include "platform/base/save_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "platform/base/log.h"
 
 namespace plat {
 
@@ -15,6 +20,19 @@ bool saveFile(const std::filesystem::path& path, const std::vector<uint8_t>& byt
 }
 
 namespace {
+// mkostemp replaces the six X with letters and digits.
+constexpr const char* kTempMark = ".tmp-";
+constexpr size_t kTempUnique = 6;
+
+bool temporaryName(std::string_view name) {
+  const std::string_view mark = kTempMark;
+  if (name.size() <= mark.size() + kTempUnique) return false;
+  if (name.substr(name.size() - kTempUnique - mark.size(), mark.size()) != mark) return false;
+  for (const char c : name.substr(name.size() - kTempUnique))
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  return true;
+}
+
 // Moves the flushed temporary file to its name. Without replacing, the name
 // is taken only where nothing is; file systems without that rename get a
 // hard link, which refuses an existing name just the same.
@@ -34,7 +52,7 @@ NewFile writeFile(const std::filesystem::path& path, std::string_view bytes, std
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   // mkostemp opens with O_CREAT | O_EXCL: a unique name, never a link's target.
-  std::string tmp = path.string() + ".tmp-XXXXXX";
+  std::string tmp = path.string() + kTempMark + "XXXXXX";
   auto fail = [&](const char* step, int fd) {
     const bool taken = errno == EEXIST && !replace;
     if (why) *why = std::string(step) + ": " + std::strerror(errno);
@@ -73,6 +91,29 @@ bool saveFile(const std::filesystem::path& path, std::string_view bytes, std::st
 
 NewFile saveNewFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* why) {
   return writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), why, false);
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds age) {
+  // Each entry is looked at and removed relative to the folder's descriptor.
+  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return 0;
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dfd), ::closedir);
+  if (!dir) {
+    ::close(dfd);
+    return 0;
+  }
+  const std::time_t before = std::time(nullptr) - age.count();
+  int removed = 0;
+  while (const dirent* e = ::readdir(dir.get())) {
+    if (!temporaryName(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (st.st_mtime >= before) continue;
+    if (::unlinkat(dfd, e->d_name, 0) == 0) ++removed;
+  }
+  if (removed > 0)
+    log::info("Removed " + std::to_string(removed) + " temporary file(s) of interrupted saves from " + folder.string());
+  return removed;
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #pragma once
 // Crash-safe file writes.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -19,5 +20,12 @@ bool saveFile(const std::filesystem::path& path, std::string_view bytes, std::st
 // Like saveFile, but never replaces a file: Taken when `path` exists.
 enum class NewFile { Saved, Taken, Failed };
 NewFile saveNewFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string* why = nullptr);
+
+// A save killed midway leaves its temporary file ("<name>.tmp-XXXXXX").
+// Removes those in `folder` (not below it) last written more than `age`
+// ago, so another instance saving right now keeps its own; only regular
+// files, never through a link. Returns how many went, said in one log line.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{60};
+int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds age = kStaleTemporaryAge);
 
 }  // namespace plat

@@ -16,7 +16,9 @@ constexpr int kMaxTries = 1000;
 
 PhotoAlbum::PhotoAlbum(Engine& engine) : engine_(engine), clock_([] { return std::chrono::system_clock::now(); }) {}
 
-std::filesystem::path PhotoAlbum::folder() const { return engine_.config().dataDir; }
+std::filesystem::path PhotoAlbum::folder() const { return folderFor(engine_.config()); }
+
+std::filesystem::path PhotoAlbum::folderFor(const EngineConfig& config) { return config.dataDir; }
 
 std::string PhotoAlbum::stemFor(std::chrono::system_clock::time_point t) {
   using namespace std::chrono;

@@ -26,6 +26,7 @@ class PhotoAlbum : public Service {
   std::optional<std::filesystem::path> saveJpeg(const Picture& picture);
   // The folder the photos go to (created on the first save).
   std::filesystem::path folder() const;
+  static std::filesystem::path folderFor(const EngineConfig& config);
 
   // The clock names are made from; tests fix it.
   void setClock(Clock clock) { clock_ = std::move(clock); }

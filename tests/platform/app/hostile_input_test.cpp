@@ -389,6 +389,29 @@ TEST(StoredSettingsHostile, ALinkWhereATemporaryFileMightBeIsNeverWrittenThrough
   EXPECT_EQ(StoredSettings(dir.path() / "settings.json").getInt("a"), 1);
 }
 
+// Killed saves left their temporary files beside the settings and the photos;
+// the next start removes the old ones and leaves a fresh one, which another
+// instance may be writing right now.
+TEST(KilledSaves, AStartRemovesTheirOldTemporaryFilesOnly) {
+  TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+  for (const char* name : {"settings.json.tmp-k1LLed", "Photo_2026-12-31-10-00-00-000.jpg.tmp-a0B1c2", "fresh.json.tmp-n0wn0w"}) {
+    dir.write("data/" + std::string(name), "half a save");
+    if (name[0] != 'f') std::filesystem::last_write_time(data / name, old);
+  }
+  const std::string log = (dir.path() / "game.log").string();
+  ASSERT_EQ(testing_support::runCommand(std::string(POMPLET_BINARY) + " --headless --frames 1 --data-dir " +
+                                        data.string() + " --log " + log + " 2>/dev/null"),
+            0);
+  EXPECT_FALSE(std::filesystem::exists(data / "settings.json.tmp-k1LLed"));
+  EXPECT_FALSE(std::filesystem::exists(data / "Photo_2026-12-31-10-00-00-000.jpg.tmp-a0B1c2"));
+  EXPECT_TRUE(std::filesystem::exists(data / "fresh.json.tmp-n0wn0w"));
+  EXPECT_NE(fileText(log).find("Removed 2 temporary file(s) of interrupted saves from " + data.string()),
+            std::string::npos)
+      << fileText(log);
+}
+
 // Two processes save as fast as they can while a third reads: every read
 // sees a whole file and every save succeeds.
 TEST(StoredSettingsHostile, TwoProcessesSavingAtOnceNeverShowAReaderABrokenFile) {

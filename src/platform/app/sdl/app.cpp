@@ -15,10 +15,12 @@
 #include "platform/app/window_place.h"
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
+#include "platform/base/save_file.h"
 #include "platform/play/monkey.h"
 #include "platform/play/recorder.h"
 #include "platform/play/script.h"
 #include "platform/render/graphics.h"
+#include "platform/services/photo_album.h"
 
 namespace plat {
 
@@ -109,6 +111,14 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Rec
   return 0;
 }
 
+// Saves killed midway leave temporary files where they write.
+void removeLeftoverSaves(const EngineConfig& config) {
+  removeStaleTemporaries(config.dataDir);
+  const std::filesystem::path photos = PhotoAlbum::folderFor(config);
+  std::error_code ec;
+  if (!std::filesystem::equivalent(photos, config.dataDir, ec)) removeStaleTemporaries(photos);
+}
+
 // Headless on the fixed clock; with a frame count every frame is drawn off
 // screen, so its cost can be measured.
 int runHeadless(Engine& engine, const AppOptions& o, Recorder* recorder) {
@@ -188,6 +198,7 @@ int play(const AppOptions& o) {
     log::error("Cannot find the game's scenes and assets (looked in " + tried + ")");
     return 1;
   }
+  removeLeftoverSaves(engineConfigFor(o, *root));
   if (o.monkey > 0) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
