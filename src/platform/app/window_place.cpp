@@ -1,6 +1,9 @@
 #include "platform/app/window_place.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
@@ -39,6 +42,20 @@ std::optional<WindowPlace> readWindowPlace(const std::filesystem::path& file) {
     log::error("Window place " + file.string() + " ignored (" + e.what() + ")");
     return std::nullopt;
   }
+  return place;
+}
+
+WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays) {
+  const auto area = [](const DisplayArea& d) { return int64_t(d.width) * d.height; };
+  const auto largest =
+      std::max_element(displays.begin(), displays.end(), [&](const auto& a, const auto& b) { return area(a) < area(b); });
+  if (largest == displays.end() || largest->width <= 0 || largest->height <= 0) return place;
+  const int w = std::min(place.width, largest->width), h = std::min(place.height, largest->height);
+  if (w == place.width && h == place.height) return place;
+  log::info("Stored window size " + std::to_string(place.width) + "x" + std::to_string(place.height) +
+            " is beyond the largest display; opening at " + std::to_string(w) + "x" + std::to_string(h));
+  place.width = w;
+  place.height = h;
   return place;
 }
 

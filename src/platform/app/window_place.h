@@ -4,6 +4,7 @@
 // settings so a crash never leaves half a file.
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 namespace plat {
 
@@ -18,6 +19,15 @@ inline constexpr const char* kWindowPlaceFile = "window.json";
 // nullopt when there is none; a broken or impossible record is ignored
 // with one log line (the window then opens where it would the first time).
 std::optional<WindowPlace> readWindowPlace(const std::filesystem::path& file);
+// A display's usable area (without the desktop's panels), in window points.
+struct DisplayArea {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+// The place with its size held to the largest of the displays (by area), so
+// a record larger than any screen cannot make a window that costs seconds a
+// frame; one log line when it shrinks. Unchanged when no display is known.
+WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& displays);
+
 // False, with a log line, when it cannot be written.
 bool saveWindowPlace(const std::filesystem::path& file, const WindowPlace& place);
 

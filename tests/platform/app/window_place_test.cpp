@@ -6,6 +6,9 @@
 #include "platform/base/log.h"
 #include "test_support.h"
 
+#include <string>
+#include <vector>
+
 using namespace testing_support;
 
 namespace {
@@ -65,6 +68,40 @@ TEST(WindowPlace, AFolderInThePlaceOfTheRecordIsIgnoredAndCannotBeSavedOver) {
   EXPECT_FALSE(plat::readWindowPlace(dir.path() / "window.json"));
   EXPECT_FALSE(plat::saveWindowPlace(dir.path() / "window.json", {1, 2, 360, 640, false}));
   EXPECT_EQ(log.errors().size(), 2u);
+}
+
+// A record larger than every display opened a window that took minutes to
+// draw and was written back as large; it is held to the largest display.
+TEST(WindowPlace, AStoredSizeIsHeldToTheLargestDisplay) {
+  using plat::DisplayArea;
+  const std::vector<DisplayArea> twoScreens{{0, 0, 1920, 1050}, {1920, 0, 1280, 1400}};
+  struct Case {
+    int width, height;
+    std::vector<DisplayArea> displays;
+    int wantWidth, wantHeight;
+  };
+  for (const Case& c : {Case{16384, 16384, twoScreens, 1920, 1050},
+                        Case{405, 720, twoScreens, 405, 720},
+                        Case{1920, 1050, twoScreens, 1920, 1050},
+                        Case{1921, 700, twoScreens, 1920, 700},
+                        Case{800, 1400, twoScreens, 800, 1050},
+                        Case{3000, 1000, {{0, 0, 800, 600}, {800, 0, 1024, 768}}, 1024, 768},
+                        Case{16384, 16384, {}, 16384, 16384}}) {
+    plat::log::Capture log;
+    const plat::WindowPlace p = plat::fitToDisplays({-300, 20, c.width, c.height, true}, c.displays);
+    EXPECT_EQ(p.width, c.wantWidth) << c.width << "x" << c.height;
+    EXPECT_EQ(p.height, c.wantHeight) << c.width << "x" << c.height;
+    // The place and the full-screen flag are the record's.
+    EXPECT_EQ(p.x, -300);
+    EXPECT_EQ(p.y, 20);
+    EXPECT_TRUE(p.fullscreen);
+    const bool shrunk = p.width != c.width || p.height != c.height;
+    EXPECT_EQ(log.lines().size(), shrunk ? 1u : 0u) << c.width << "x" << c.height;
+    if (shrunk && !log.lines().empty()) {
+      EXPECT_NE(log.lines()[0].text.find(std::to_string(c.width) + "x" + std::to_string(c.height)), std::string::npos)
+          << log.lines()[0].text;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // takes a screenshot that is not blank; the window itself, read back from the
 // server, shows every frame whole while only the changed parts are redrawn.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <SDL_image.h>
 #include <poll.h>
@@ -122,6 +123,15 @@ TEST(WindowSmoke, TheWindowKeepsItsPlaceAndFullScreenBetweenRuns) {
   EXPECT_TRUE(has(log, "E Window place " + file.string() + " ignored (")) << log;
   EXPECT_FALSE(has(log, "No display found")) << log;
   EXPECT_TRUE(has(placeJson(file), "\"width\": 360")) << placeJson(file);
+
+  // Larger than the display (1280 x 1400): opened and written back no larger.
+  dir.write("data/window.json", "{\"x\": 0, \"y\": 0, \"width\": 16384, \"height\": 16384}");
+  ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, ""), 0) << readFile(dir.path() / "stderr.txt");
+  EXPECT_TRUE(has(readFile(dir.path() / "log.txt"), "Stored window size 16384x16384")) << readFile(dir.path() / "log.txt");
+  const nlohmann::json shrunk = nlohmann::json::parse(placeJson(file), nullptr, false);
+  ASSERT_TRUE(shrunk.is_object()) << placeJson(file);
+  EXPECT_LE(shrunk.value("width", 99999), 1280) << shrunk;
+  EXPECT_LE(shrunk.value("height", 99999), 1400) << shrunk;
 }
 
 namespace {

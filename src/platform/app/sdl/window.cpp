@@ -33,14 +33,24 @@ bool onSomeDisplay(const WindowPlace& p) {
   }
   return false;
 }
+
+std::vector<DisplayArea> usableDisplays() {
+  std::vector<DisplayArea> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) out.push_back({r.x, r.y, r.w, r.h});
+  }
+  return out;
+}
 }  // namespace
 
 bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last, std::string& error) {
   int w = 0, h = 0, x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (scale <= 0 && last) {
-    w = last->width;
-    h = last->height;
-    if (onSomeDisplay(*last)) x = last->x, y = last->y;
+    const WindowPlace fitted = fitToDisplays(*last, usableDisplays());
+    w = fitted.width;
+    h = fitted.height;
+    if (onSomeDisplay(fitted)) x = fitted.x, y = fitted.y;
   } else {
     if (scale <= 0) {
       SDL_Rect usable{0, 0, kDesignWidth, kDesignHeight};
