@@ -15,9 +15,12 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_walk.h"
 #include "platform/media/image_codec.h"
+#include "platform/media/picture_ops.h"
+#include "platform/services/picture_saver.h"
 #include "platform/services/device.h"
 #include "platform/services/installed_apps.h"
 #include "platform/services/web.h"
+#include "platform/ui/rect_transform.h"
 
 namespace {
 
@@ -48,6 +51,37 @@ bool listsAGame(const CrossPromotionData& d) {
   return std::any_of(d.interstitialGamesList.interstitialDataList.begin(),
                      d.interstitialGamesList.interstitialDataList.end(), usable) ||
          std::any_of(d.bannerGamesList.bannerDataList.begin(), d.bannerGamesList.bannerDataList.end(), usable);
+}
+
+// The reference canvas, for an area whose size follows its parent.
+constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+
+// The design size of an area with a size of its own; the canvas otherwise.
+plat::Vec2 areaSize(const plat::Image* image) {
+  if (!image) return {kCanvasWidth, kCanvasHeight};
+  const auto* rect = image->object().getComponent<plat::RectTransform>();
+  if (!rect || rect->anchorMin() != rect->anchorMax()) return {kCanvasWidth, kCanvasHeight};
+  const plat::Vec2 size = rect->sizeDelta();
+  return {std::clamp(size.x, 1.0f, kCanvasWidth), std::clamp(size.y, 1.0f, kCanvasHeight)};
+}
+
+// The picture at the size it is shown at (its aspect kept, never enlarged):
+// a 4096x2048 picture in a 470x94 banner keeps 188x94 pixels, not 32 MB.
+plat::Picture fitted(const plat::Picture& picture, plat::Vec2 area) {
+  const double scale = std::min({1.0, area.x / static_cast<double>(picture.width), area.y / static_cast<double>(picture.height)});
+  if (scale >= 1.0) return picture;
+  const int w = std::max(1, static_cast<int>(picture.width * scale + 0.5));
+  const int h = std::max(1, static_cast<int>(picture.height * scale + 0.5));
+  return plat::resize(picture, w, h);
+}
+
+size_t keptBytes(const plat::Picture& picture) { return static_cast<size_t>(picture.width) * picture.height * 4; }
+
+void capGames(std::vector<CrossPromotionGame>& games, const char* kind) {
+  if (games.size() <= CrossPromotionManager::kMaxGamesPerKind) return;
+  plat::log::error("CrossPromotion: " + std::to_string(games.size()) + " " + kind + " games listed; only the first " +
+                   std::to_string(CrossPromotionManager::kMaxGamesPerKind) + " are shown");
+  games.resize(CrossPromotionManager::kMaxGamesPerKind);
 }
 
 }  // namespace
@@ -274,34 +308,46 @@ plat::Routine CrossPromotionManager::loadPicturesFromServer(Kind kind) {
     // Picture addresses may be written relative to the data file.
     std::string url = plat::resolveUrl(_plistLink, address);
     if (url.empty()) url = address;
+    if (refusedUrls_.count(url)) {
+      ++k.counter;
+      continue;
+    }
 
     plat::WebRequest request = engine().service<plat::Web>().getPicture(url, shippedFolder());
     while (!request.done()) co_await plat::wait(0);
     if (request.refused()) {
-      // The address will never do: the game is left out, the others go on.
+      // The address will never do, or its picture is too large: the game is
+      // left out for the run, the others go on.
       plat::log::error("CrossPromotion: " + plat::printable(request.error()) + "; that game is left out");
+      refusedUrls_.insert(url);
       ++state(kind).counter;
       continue;
     }
     if (!request.error().empty()) {
-      // Not a picture, or one beyond the limits, fails like an unreachable one.
+      // Not a picture (perhaps a network's sign-in page) fails like an unreachable one.
       say(k.unableFromServer);
       plat::log::error("CrossPromotion: " + request.error() + "; trying again in " + secondsText(delay));
       co_await plat::wait(delay);
       delay = nextDelay(delay);
       continue;
     }
+    plat::Picture picture = fitted(request.picture(), shownArea(kind));
+    request = {};  // the full-size picture goes at once
+    if (!withinBudget(picture, game.storeID)) {
+      ++state(kind).counter;
+      continue;
+    }
     std::shared_ptr<plat::Sprite> sprite;
     try {
-      sprite = plat::Sprite::fromPicture(request.picture(), k.file + std::to_string(c));
+      sprite = plat::Sprite::fromPicture(picture, k.file + std::to_string(c));
     } catch (const std::exception& e) {
       sayException(e);
       co_return;
     }
     try {
-      std::filesystem::create_directories(folder());
-      std::string why;
-      if (!plat::saveFile(path, plat::encodePng(request.picture()), &why)) throw std::runtime_error(why);
+      pictureBytes_ += keptBytes(picture);
+      // Encoding and writing take longer than a frame; the worker does both.
+      engine().service<plat::PictureSaver>().save(path, std::move(picture));
       KindState now = state(kind);
       now.ids.push_back(game.storeID);
       now.sprites.push_back(std::move(sprite));
@@ -334,8 +380,14 @@ void CrossPromotionManager::loadPicturesFromLocal(Kind kind) {
       std::string why;
       const auto bytes = plat::readFile(path, &why);
       if (!bytes) throw std::runtime_error(why);
-      const plat::Picture picture = plat::decodeImage(std::vector<uint8_t>(bytes->begin(), bytes->end()));
+      const plat::Picture picture =
+          fitted(plat::decodeImage(std::vector<uint8_t>(bytes->begin(), bytes->end())), shownArea(kind));
+      if (!withinBudget(picture, game.storeID)) {
+        ++k.counter;
+        continue;
+      }
       k.sprites.push_back(plat::Sprite::fromPicture(picture, k.file + std::to_string(c)));
+      pictureBytes_ += keptBytes(picture);
       k.ids.push_back(game.storeID);
       say(std::string(k.loadedFromLocal) + std::to_string(c) + " Loaded Successfully.");
       ++k.counter;
@@ -373,7 +425,22 @@ bool CrossPromotionManager::IsAppInstalled(const std::string& bundleID) {
 CrossPromotionData CrossPromotionManager::JsonConverter(const std::string& jsonString) {
   CrossPromotionData data;
   plat::fillFromJson(jsonString, data);
+  capGames(data.interstitialGamesList.interstitialDataList, "interstitial");
+  capGames(data.bannerGamesList.bannerDataList, "banner");
   return data;
+}
+
+plat::Vec2 CrossPromotionManager::shownArea(Kind kind) const {
+  if (kind == Kind::Interstitial) return areaSize(interstitialADImage.tryGet());
+  const plat::Vec2 top = areaSize(topBannerADImage.tryGet()), bottom = areaSize(bottomBannerADImage.tryGet());
+  return {std::max(top.x, bottom.x), std::max(top.y, bottom.y)};
+}
+
+bool CrossPromotionManager::withinBudget(const plat::Picture& picture, const std::string& storeID) const {
+  if (pictureBytes_ + keptBytes(picture) <= kMaxPictureBytes) return true;
+  plat::log::error("CrossPromotion: the pictures would take more than " + std::to_string(kMaxPictureBytes) +
+                   " bytes; game " + plat::printable(storeID) + " skipped");
+  return false;
 }
 
 // The banner goes to the edge the network's banner leaves free.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,15 @@ class CrossPromotionManager : public plat::Component {
 
   // The manager created last.
   static plat::Ref<CrossPromotionManager> Instance;
+
+  // Games shown of each kind; the rest of a longer list is left out. A
+  // banner changes every few seconds and the interstitial shows one game
+  // at random: eight is more than a player sees in a session, and with
+  // pictures kept at the size they are shown at (576x1024 full screen,
+  // 470x94 in the banner) both kinds take at most about 20 MB.
+  static constexpr size_t kMaxGamesPerKind = 8;
+  // All kept pictures together, 4 bytes a pixel; a picture past it is left out.
+  static constexpr size_t kMaxPictureBytes = size_t{24} << 20;
 
   // The handler the provider's Initialize hands over; called once both
   // kinds of pictures are ready (at once if they already are).
@@ -71,6 +81,8 @@ class CrossPromotionManager : public plat::Component {
   // Loading is over: the data file is read and each kind has its pictures or
   // no game left to show.
   bool settled() const;
+  // The pixels of the pictures kept, 4 bytes each.
+  size_t pictureBytes() const { return pictureBytes_; }
   const std::string& dataAddress() const { return _plistLink; }
 
  protected:
@@ -87,6 +99,10 @@ class CrossPromotionManager : public plat::Component {
   void loadPicturesFromLocal(Kind kind);
   void startServerPictures(Kind kind);
   bool skipped(const std::string& storeID) const;
+  // The design size of the areas the kind's pictures are shown in.
+  plat::Vec2 shownArea(Kind kind) const;
+  // False, said once in the log, when the picture would pass kMaxPictureBytes.
+  bool withinBudget(const plat::Picture& picture, const std::string& storeID) const;
   std::string folder() const;
   std::filesystem::path shippedFolder() const;
   std::string picturePath(Kind kind, int index) const;
@@ -114,6 +130,9 @@ class CrossPromotionManager : public plat::Component {
   bool _isCrossPromotionBannerReady = false;
 
   bool dataLoaded_ = false;
+  size_t pictureBytes_ = 0;
+  // Picture addresses answered with no picture or one too large, not asked again.
+  std::set<std::string> refusedUrls_;
   std::function<void()> onInitialized_;
   // Volumes of the sources the interstitial silenced, given back when it goes.
   std::vector<std::pair<plat::Ref<plat::AudioSource>, float>> silenced_;

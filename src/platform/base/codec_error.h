@@ -10,4 +10,10 @@ class CodecError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A picture whose declared size is past the caps: the same bytes are always refused.
+class PictureTooLargeError : public CodecError {
+ public:
+  using CodecError::CodecError;
+};
+
 }  // namespace plat

@@ -49,7 +49,7 @@ void checkPictureToEncode(const Picture& p) {
 void checkPictureSize(uint64_t w, uint64_t h) {
   if (w == 0 || h == 0) throw CodecError("picture has no pixels");
   if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
-    throw CodecError("picture too large: " + std::to_string(w) + "x" + std::to_string(h));
+    throw PictureTooLargeError("picture too large: " + std::to_string(w) + "x" + std::to_string(h));
 }
 
 PictureSize declaredPictureSize(const uint8_t* bytes, size_t size) {

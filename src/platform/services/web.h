@@ -57,9 +57,10 @@ class WebRequest {
   bool done() const;
   // Empty on success; otherwise what failed, with the address.
   const std::string& error() const;
-  // The address itself may not be fetched (not http or https, a file outside
-  // the request's folder or not a plain file, a redirect to such): asking
-  // again cannot help.
+  // Asking again cannot help: the address itself may not be fetched (not
+  // http or https, a file outside the request's folder or not a plain file,
+  // a redirect to such), or its picture is beyond the size limits. A body
+  // that is no picture may be a network's sign-in page, and is not refused.
   bool refused() const;
   const std::string& url() const;
   // The whole body (text requests).

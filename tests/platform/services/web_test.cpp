@@ -103,6 +103,7 @@ struct FailureCase {
   bool picture;
   std::string body;
   const char* says;  // a piece of the error text
+  bool refused = false;  // for its size: the same answer would come again
 };
 
 class WebFailureTest : public WebTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -117,6 +118,7 @@ TEST_P(WebFailureTest, FailsWithATextSayingWhatFailed) {
   EXPECT_NE(req.error().find(server.url("thing")), std::string::npos) << req.error();
   EXPECT_EQ(req.text(), "");
   EXPECT_EQ(req.picture().rgb.size(), 0u);
+  EXPECT_EQ(req.refused(), c.refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -131,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"NotAPicture", LoopbackServer::Mode::Normal, true, "<html>sign in</html>",
                                   "not a picture"},
                       FailureCase{"PictureBomb", LoopbackServer::Mode::Normal, true, pngClaiming(60000, 60000),
-                                  "not a picture"},
+                                  "picture too large: 60000x60000", true},
                       FailureCase{"PictureBeyondTheLimits", LoopbackServer::Mode::Normal, true, pngClaiming(300, 10),
-                                  "picture of 300x10 is larger than allowed"},
+                                  "picture of 300x10 is larger than allowed", true},
                       FailureCase{"PictureWithTooManyPixels", LoopbackServer::Mode::Normal, true, pngOf(200, 200),
-                                  "picture of 200x200 is larger than allowed"}),
+                                  "picture of 200x200 is larger than allowed", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WebTest, UnreachableAndRefusedAddressesFail) {

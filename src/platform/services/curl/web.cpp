@@ -33,7 +33,7 @@ struct Transfer {
   WebLimits limits;
   std::filesystem::path localFolder;  // where a file address may lead; empty, nowhere
 
-  bool refused = false;
+  bool refused = false;  // the address may not be fetched, or its picture is beyond the limits
   std::string body;
   std::string error;
   Picture pic;
@@ -65,9 +65,13 @@ void decodePicture(Transfer& t) {
       t.error = "GET " + t.url + ": picture of " + std::to_string(size.width) + "x" + std::to_string(size.height) +
                 " is larger than allowed (" + std::to_string(t.limits.maxPictureSide) + " a side, " +
                 std::to_string(t.limits.maxPicturePixels) + " pixels)";
+      t.refused = true;
     } else {
       t.pic = decodeImage(std::vector<uint8_t>(bytes, bytes + t.body.size()));
     }
+  } catch (const PictureTooLargeError& e) {
+    t.error = "GET " + t.url + ": " + e.what();
+    t.refused = true;
   } catch (const CodecError& e) {
     t.error = "GET " + t.url + ": not a picture that can be read (" + e.what() + ")";
   } catch (const std::bad_alloc&) {

@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/media/image_codec.h"
 #include "platform/services/installed_apps.h"
+#include "platform/services/picture_saver.h"
 #include "platform/services/web.h"
 #include "test_support.h"
 
@@ -134,8 +135,12 @@ _accountName = "Studio"
   // Loaded: every kind has been through its list.
   ::testing::AssertionResult loadAll() {
     manager->LoadCrossPromotionData();
-    return pumpUntil(*engine, [&] { return manager->settled(); });
+    auto loaded = pumpUntil(*engine, [&] { return manager->settled(); });
+    waitForSaves();
+    return loaded;
   }
+  // The pictures handed to the saver are in the cache (the next frame would wait for them too).
+  void waitForSaves() { engine->service<plat::PictureSaver>().settle(); }
 
   std::filesystem::path cacheFile(const std::string& name) const {
     return dir.path() / "data/CrossPromotionData/Studio" / name;

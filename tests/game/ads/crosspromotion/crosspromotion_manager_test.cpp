@@ -150,6 +150,7 @@ TEST_F(CrossPromotionTest, APictureMissingFromTheCacheIsFetchedAgain) {
   EXPECT_EQ(manager->interstitialStoreIDs(), (std::vector<std::string>{"com.studio.one", "com.studio.three"}));
   EXPECT_EQ(server.hits("promo/i2.png"), 2);
   EXPECT_EQ(server.hits("promo/i0.png"), 1);
+  waitForSaves();
   EXPECT_TRUE(std::filesystem::exists(cacheFile("Interstitial2.png")));
   EXPECT_LT(at(log, "CrossPromotion: Reading Interstitial AD Image from local..."),
             at(log, "CrossPromotion: Reading Interstitial AD Image from Server..."));

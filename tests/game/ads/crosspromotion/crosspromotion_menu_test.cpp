@@ -89,6 +89,7 @@ TEST_F(CrossPromotionMenuTest, BackFromAFinishedRoundTheInterstitialComesAndTheB
 TEST_F(CrossPromotionMenuTest, PicturesStillLoadingWhenTheMomentComesGetAFewSecondsMore) {
   ASSERT_TRUE(engine->loadSceneNow("1.0.Main Menue"));
   ASSERT_TRUE(pumpUntil(*engine, [&] { return CrossPromotionManager::Instance->IsCrossPromotionBannerIsLoaded(); }));
+  engine->service<PictureSaver>().settle();  // the pictures of this frame are still being saved
   std::filesystem::remove_all(dir.path() / "data/CrossPromotionData");
   server.setMode(testing_support::LoopbackServer::Mode::ServerError);
   enterMenuFrom("2.0.Gameplay");

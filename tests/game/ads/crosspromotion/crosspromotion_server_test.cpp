@@ -110,23 +110,13 @@ TEST_P(CrossPromotionPictureFaultTest, ABadPictureIsAFailedRequestThatIsTriedAga
   server.serve("promo/i2.png", testing_support::pngBytes(32, 40), "image/png");
   ASSERT_TRUE(pumpUntil(*engine, [&] { return manager->IsCrossPromotionInterstitialIsLoaded(); }, 4000, 0.05));
   EXPECT_EQ(widths(manager->interstitialPictures()), (std::vector<int>{30, 32}));
+  waitForSaves();
   EXPECT_TRUE(std::filesystem::exists(cacheFile("Interstitial2.png")));
 }
 
-// A valid PNG whose header claims a picture of w x h.
-std::string claiming(uint32_t w, uint32_t h) {
-  std::string png = testing_support::pngBytes(2, 2);
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
-    png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
-  }
-  return png;
-}
-
 INSTANTIATE_TEST_SUITE_P(Misbehaving, CrossPromotionPictureFaultTest,
+                         // Pictures refused for their size: crosspromotion_budget_test.cpp.
                          ::testing::Values(PictureFault{"NotAPicture", "<html>Not found</html>"},
-                                           PictureFault{"PictureBomb", claiming(100000, 100000)},
-                                           PictureFault{"TooLarge", testing_support::pngBytes(600, 40)},
                                            PictureFault{"CutShort", testing_support::pngBytes(32, 40).substr(0, 60)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
