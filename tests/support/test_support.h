@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -136,6 +137,16 @@ inline int runCommand(const std::string& cmd, int limitSeconds = 40) {
     return -1;
   }
   return code;
+}
+
+// A real PNG whose header then claims another size: a few bytes that would
+// ask for gigabytes if believed.
+inline std::string claimingSize(std::string png, uint32_t w, uint32_t h) {
+  for (int i = 0; i < 4; ++i) {
+    png.at(16 + i) = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
+    png.at(20 + i) = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
+  }
+  return png;
 }
 
 }  // namespace testing_support

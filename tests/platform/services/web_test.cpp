@@ -33,16 +33,7 @@ std::string pngOf(int w, int h) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// A real PNG whose header then claims another size: a few bytes that would
-// ask for gigabytes if believed.
-std::string pngClaiming(uint32_t w, uint32_t h) {
-  std::string png = pngOf(2, 2);
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
-    png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
-  }
-  return png;
-}
+std::string pngClaiming(uint32_t w, uint32_t h) { return testing_support::claimingSize(pngOf(2, 2), w, h); }
 
 EngineConfig windowClock() {
   EngineConfig c;

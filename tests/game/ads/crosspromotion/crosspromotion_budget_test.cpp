@@ -134,20 +134,10 @@ TEST_P(CrossPromotionRefusedTest, APictureRefusedForItsSizeIsSkippedAndNeverAske
                            ": " + GetParam().says + "; that game is left out"));
 }
 
-// A valid PNG whose header claims a picture of w x h.
-std::string claiming(uint32_t w, uint32_t h) {
-  std::string png = pngBytes(2, 2);
-  for (int i = 0; i < 4; ++i) {
-    png[16 + i] = static_cast<char>((w >> (24 - 8 * i)) & 0xff);
-    png[20 + i] = static_cast<char>((h >> (24 - 8 * i)) & 0xff);
-  }
-  return png;
-}
-
 INSTANTIATE_TEST_SUITE_P(Misbehaving, CrossPromotionRefusedTest,
                          ::testing::Values(Refused{"TooLarge", pngBytes(600, 40),
                                                    "picture of 600x40 is larger than allowed (512 a side, 262144 pixels)"},
-                                           Refused{"PictureBomb", claiming(100000, 100000),
+                                           Refused{"PictureBomb", testing_support::claimingSize(pngBytes(2, 2), 100000, 100000),
                                                    "picture too large: 100000x100000"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -171,6 +161,7 @@ TEST_F(CrossPromotionTest, PicturesAreEncodedOffTheMainThreadAndSavedByTheNextFr
   EXPECT_EQ(engine->service<PictureSaver>().pending(), 0u);
   EXPECT_EQ(cachedPicture(cacheFile("Interstitial2.png")).width, 32);
   EXPECT_EQ(cachedPicture(cacheFile("Banner2.png")).width, 52);
+  engine.reset();  // the encoder above is not called once its test has ended
   std::lock_guard lock(m);
   EXPECT_EQ(encodedOn.size(), 4u);
   for (const auto& id : encodedOn) EXPECT_NE(id, std::this_thread::get_id());
