@@ -181,6 +181,8 @@ std::string CrossPromotionManager::picturePath(Kind kind, int index) const {
 
 void CrossPromotionManager::LoadCrossPromotionData() {
   _crossPromotionCommonLinkPath = folder() + "/CommonLink.save";
+  // Saves killed midway leave their temporary files in the cache too.
+  plat::removeStaleTemporaries(folder());
   std::error_code ec;
   if (std::filesystem::exists(_crossPromotionCommonLinkPath, ec)) {
     say("CrossPromotion: File Found! Loading from file");

@@ -125,6 +125,21 @@ TEST_F(CrossPromotionTest, TheDataFileIsCachedAsTheDownloadedTextAndASecondRunMa
                          }));
 }
 
+// A cache save killed midway leaves its temporary file; the next load removes
+// an old one and leaves one that may be another game's save in progress.
+TEST_F(CrossPromotionTest, LoadingRemovesTheCachesOldTemporaryFilesOnly) {
+  dir.write("data/CrossPromotionData/Studio/CommonLink.save.tmp-k1LLed", "half a save");
+  dir.write("data/CrossPromotionData/Studio/Banner0.png.tmp-n0wn0w", "half a picture");
+  std::filesystem::last_write_time(cacheFile("CommonLink.save.tmp-k1LLed"),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10));
+  startRun();
+  ASSERT_TRUE(loadAll());
+  EXPECT_FALSE(std::filesystem::exists(cacheFile("CommonLink.save.tmp-k1LLed")));
+  EXPECT_TRUE(std::filesystem::exists(cacheFile("Banner0.png.tmp-n0wn0w")));
+  EXPECT_TRUE(log.contains("Removed 1 temporary file(s) of interrupted saves from " +
+                           cacheFile("").parent_path().string()));
+}
+
 TEST_F(CrossPromotionTest, AnUnreadableCachedDataFileFallsBackToTheServer) {
   dir.write("data/CrossPromotionData/Studio/CommonLink.save", "{\"text\": \"{\\\"interstitialGamesList\": ");
   startRun();
