@@ -439,8 +439,8 @@ plat::Vec2 CrossPromotionManager::shownArea(Kind kind) const {
 }
 
 bool CrossPromotionManager::withinBudget(const plat::Picture& picture, const std::string& storeID) const {
-  if (pictureBytes_ + keptBytes(picture) <= kMaxPictureBytes) return true;
-  plat::log::error("CrossPromotion: the pictures would take more than " + std::to_string(kMaxPictureBytes) +
+  if (pictureBytes_ + keptBytes(picture) <= pictureBudget_) return true;
+  plat::log::error("CrossPromotion: the pictures would take more than " + std::to_string(pictureBudget_) +
                    " bytes; game " + plat::printable(storeID) + " skipped");
   return false;
 }

@@ -83,6 +83,9 @@ class CrossPromotionManager : public plat::Component {
   bool settled() const;
   // The pixels of the pictures kept, 4 bytes each.
   size_t pictureBytes() const { return pictureBytes_; }
+  // The cap on all kept pictures, kMaxPictureBytes unless set (the shipped
+  // scene's areas never reach it; a test sets a smaller one).
+  void setPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
   const std::string& dataAddress() const { return _plistLink; }
 
  protected:
@@ -101,7 +104,7 @@ class CrossPromotionManager : public plat::Component {
   bool skipped(const std::string& storeID) const;
   // The design size of the areas the kind's pictures are shown in.
   plat::Vec2 shownArea(Kind kind) const;
-  // False, said once in the log, when the picture would pass kMaxPictureBytes.
+  // False, said once in the log, when the picture would pass the budget.
   bool withinBudget(const plat::Picture& picture, const std::string& storeID) const;
   std::string folder() const;
   std::filesystem::path shippedFolder() const;
@@ -131,6 +134,7 @@ class CrossPromotionManager : public plat::Component {
 
   bool dataLoaded_ = false;
   size_t pictureBytes_ = 0;
+  size_t pictureBudget_ = kMaxPictureBytes;
   // Picture addresses answered with no picture or one too large, not asked again.
   std::set<std::string> refusedUrls_;
   std::function<void()> onInitialized_;

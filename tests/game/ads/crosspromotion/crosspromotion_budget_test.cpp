@@ -65,6 +65,26 @@ class CrossPromotionBudgetTest : public CrossPromotionTest {
   }
 };
 
+// Past the memory cap a game is left out with a line, and what was kept stays
+// within it: 2 MB holds three of the 512x256 interstitials and a few banners,
+// not the 4.7 MB of eight of each.
+TEST_F(CrossPromotionBudgetTest, PicturesPastTheMemoryCapAreLeftOutAndTheKeptOnesStayUnderIt) {
+  constexpr size_t kBudget = size_t{2} << 20;
+  server.serve("promo/big.png", pngBytes(512, 256), "image/png");
+  server.serve("promo/games.json", manyGames(kCap, "big.png"), "application/json");
+  startRun();
+  manager->setPictureBudget(kBudget);
+  ASSERT_TRUE(loadAll());
+  EXPECT_LE(manager->pictureBytes(), kBudget);
+  EXPECT_EQ(manager->pictureBytes(),
+            spriteBytes(manager->interstitialPictures()) + spriteBytes(manager->bannerPictures()));
+  EXPECT_LT(manager->interstitialPictures().size() + manager->bannerPictures().size(), 2 * kCap);
+  EXPECT_FALSE(manager->interstitialPictures().empty());
+  EXPECT_GE(log.count("CrossPromotion: the pictures would take more than " + std::to_string(kBudget) +
+                      " bytes; game com.studio.g7 skipped"),
+            1u);
+}
+
 TEST_F(CrossPromotionBudgetTest, TwoThousandGamesKeepTheCapAtTheSizeTheyAreShownAt) {
   server.serve("promo/big.png", pngBytes(512, 256), "image/png");
   server.serve("promo/games.json", manyGames(2000, "big.png"), "application/json");
