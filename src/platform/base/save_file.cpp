@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/base/log.h"
+#include "platform/base/unique_fd.h"
 
 namespace plat {
 
@@ -53,34 +54,31 @@ NewFile writeFile(const std::filesystem::path& path, std::string_view bytes, std
   std::filesystem::create_directories(dir, ec);
   // mkostemp opens with O_CREAT | O_EXCL: a unique name, never a link's target.
   std::string tmp = path.string() + kTempMark + "XXXXXX";
-  auto fail = [&](const char* step, int fd) {
-    const bool taken = errno == EEXIST && !replace;
-    if (why) *why = std::string(step) + ": " + std::strerror(errno);
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    return taken ? NewFile::Taken : NewFile::Failed;
-  };
-  const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+  if (!fd) {
     if (why) *why = std::string("open: ") + std::strerror(errno);
     return NewFile::Failed;
   }
-  if (::fchmod(fd, 0644) != 0) return fail("open", fd);
+  auto fail = [&](const char* step) {
+    const bool taken = errno == EEXIST && !replace;
+    if (why) *why = std::string(step) + ": " + std::strerror(errno);
+    fd.reset();
+    ::unlink(tmp.c_str());
+    return taken ? NewFile::Taken : NewFile::Failed;
+  };
+  if (::fchmod(fd.get(), 0644) != 0) return fail("open");
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("write", fd);
+    if (n <= 0) return fail("write");
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail("flush", fd);
-  if (::close(fd) != 0) return fail("close", -1);
-  if (commitTemp(tmp, path, replace) != 0) return fail("rename", -1);
+  if (::fsync(fd.get()) != 0) return fail("flush");
+  if (::close(fd.release()) != 0) return fail("close");
+  if (commitTemp(tmp, path, replace) != 0) return fail("rename");
   // The rename itself reaches the disk once the folder is flushed.
-  if (const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (const UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) ::fsync(dirFd.get());
   return NewFile::Saved;
 }
 }  // namespace
@@ -95,13 +93,12 @@ NewFile saveNewFile(const std::filesystem::path& path, const std::vector<uint8_t
 
 int removeStaleTemporaries(const std::filesystem::path& folder, std::chrono::seconds age) {
   // Each entry is looked at and removed relative to the folder's descriptor.
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0) return 0;
+  UniqueFd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folderFd) return 0;
+  const int dfd = folderFd.get();
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(dfd), ::closedir);
-  if (!dir) {
-    ::close(dfd);
-    return 0;
-  }
+  if (!dir) return 0;
+  folderFd.release();  // closed with the DIR
   const std::time_t before = std::time(nullptr) - age.count();
   int removed = 0;
   while (const dirent* e = ::readdir(dir.get())) {
