@@ -58,6 +58,12 @@ bool showChanges(Graphics& g) {
   return true;
 }
 
+// One frame of the game, counted in the recording.
+void runFrame(Engine& engine, double dt, Recorder* recorder) {
+  engine.frame(dt);
+  if (recorder) recorder->frame();
+}
+
 // Waits until the performance counter reaches `due`, taking events as they
 // come; false once the window is closed.
 bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window, Recorder* recorder) {
@@ -92,8 +98,7 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Rec
     double dt = static_cast<double>(now - last) / ticks;
     if (dt > 0.1 || recorder) dt = o.step;
     last = now;
-    engine.frame(dt);
-    if (recorder) recorder->frame();
+    runFrame(engine, dt, recorder);
     // A frame count measures drawing: every frame is drawn then.
     const bool shown = o.frames > 0 ? (g.drawFrame(), g.present(), true) : showChanges(g);
     if (shown && o.frames > 0 && ++presented >= o.frames) break;
@@ -125,8 +130,7 @@ int runHeadless(Engine& engine, const AppOptions& o, Recorder* recorder) {
   const double end = o.seconds;
   long drawn = 0;
   while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) {
-    engine.frame(o.step);
-    if (recorder) recorder->frame();
+    runFrame(engine, o.step, recorder);
     if (o.frames > 0) {
       engine.service<Graphics>().drawFrame();
       if (++drawn >= o.frames) break;
@@ -264,8 +268,7 @@ int play(const AppOptions& o) {
       Graphics& g = engine.service<Graphics>();
       const FrameRunner frame = [&] {
         if (!pumpEvents(engine, *win, false, recorder)) return false;
-        engine.frame(o.step);
-        if (recorder) recorder->frame();
+        runFrame(engine, o.step, recorder);
         showChanges(g);
         return !engine.quitRequested();
       };
@@ -278,8 +281,7 @@ int play(const AppOptions& o) {
   }
   if (!o.script.empty()) {
     const FrameRunner frame = [&] {
-      engine.frame(o.step);
-      if (recorder) recorder->frame();
+      runFrame(engine, o.step, recorder);
       return !engine.quitRequested();
     };
     return playScript(engine, script, o.script, o.step, frame, {}, recorder);
