@@ -320,7 +320,7 @@ plat::Routine CrossPromotionManager::loadPicturesFromServer(Kind kind) {
     if (request.refused()) {
       // The address will never do, or its picture is too large: the game is
       // left out for the run, the others go on.
-      plat::log::error("CrossPromotion: " + plat::printable(request.error()) + "; that game is left out");
+      plat::log::error("CrossPromotion: " + request.error() + "; that game is left out");
       refusedUrls_.insert(url);
       ++state(kind).counter;
       continue;
@@ -441,7 +441,7 @@ plat::Vec2 CrossPromotionManager::shownArea(Kind kind) const {
 bool CrossPromotionManager::withinBudget(const plat::Picture& picture, const std::string& storeID) const {
   if (pictureBytes_ + keptBytes(picture) <= pictureBudget_) return true;
   plat::log::error("CrossPromotion: the pictures would take more than " + std::to_string(pictureBudget_) +
-                   " bytes; game " + plat::printable(storeID) + " skipped");
+                   " bytes; game " + storeID + " skipped");
   return false;
 }
 
