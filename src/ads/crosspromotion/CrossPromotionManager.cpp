@@ -16,6 +16,7 @@
 #include "platform/core/scene_walk.h"
 #include "platform/media/image_codec.h"
 #include "platform/media/picture_ops.h"
+#include "platform/render/renderer.h"
 #include "platform/services/picture_saver.h"
 #include "platform/services/device.h"
 #include "platform/services/installed_apps.h"
@@ -53,8 +54,8 @@ bool listsAGame(const CrossPromotionData& d) {
          std::any_of(d.bannerGamesList.bannerDataList.begin(), d.bannerGamesList.bannerDataList.end(), usable);
 }
 
-// The reference canvas, for an area whose size follows its parent.
-constexpr float kCanvasWidth = 720, kCanvasHeight = 1280;
+// The design canvas, for an area whose size follows its parent.
+constexpr float kCanvasWidth = plat::kDesignWidth, kCanvasHeight = plat::kDesignHeight;
 
 // The design size of an area with a size of its own; the canvas otherwise.
 plat::Vec2 areaSize(const plat::Image* image) {
