@@ -489,10 +489,6 @@ std::string fileUrl(const std::filesystem::path& path) {
   return "file://" + encodeBytes(abs.generic_string(), true);
 }
 
-}  // namespace plat
-
-namespace plat {
-
 std::filesystem::path filePathOf(const std::string& url) {
   const CurlLibrary* c = curlLibrary();
   if (!c || schemeOf(*c, url) != "file") return {};
