@@ -3,7 +3,9 @@
 // items on the characters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -61,6 +63,37 @@ int differing(const Grab& window, const plat::Picture& shot, int rows) {
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < window.width; ++x) n += window.at(x, y) != pixel(shot, x, y);
   return n;
+}
+
+// The window was grabbed a few frames before it was closed, and the
+// characters blink, so the replay is compared frame by frame over its last
+// second: the script's last kShotFrames frames each end in a screenshot,
+// shot-0.png the earliest, shot-N.png the last.
+constexpr int kShotFrames = 60;
+
+std::string withFinalShots(const std::string& script, const std::filesystem::path& folder) {
+  std::vector<plat::ScriptCommand> commands = plat::parseScript(script, "recording");
+  EXPECT_EQ(commands.back().kind, plat::ScriptCommand::Kind::Quit);
+  commands.pop_back();
+  constexpr double kStep = 1.0 / 60;
+  double cut = kShotFrames * kStep;
+  while (cut > 1e-9 && !commands.empty() && commands.back().kind == plat::ScriptCommand::Kind::Wait) {
+    const double take = std::min(cut, commands.back().seconds);
+    commands.back().seconds -= take;
+    cut -= take;
+    if (commands.back().seconds < 1e-9) commands.pop_back();
+  }
+  EXPECT_LT(cut, 1e-9) << "the recording ends less than a second after its last input";
+  std::string out;
+  for (const plat::ScriptCommand& c : commands) out += plat::formatCommand(c) + "\n";
+  plat::ScriptCommand wait;
+  wait.kind = plat::ScriptCommand::Kind::Wait;
+  wait.seconds = kStep;
+  for (int i = 0; i <= kShotFrames; ++i) {
+    if (i > 0) out += plat::formatCommand(wait) + "\n";
+    out += "screenshot " + (folder / ("shot-" + std::to_string(i) + ".png")).string() + "\n";
+  }
+  return out + "quit\n";
 }
 
 plat::Picture png(const std::filesystem::path& file) {
@@ -128,8 +161,7 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
     const auto folder = dir.path() / name;
     std::filesystem::create_directories(folder);
     std::filesystem::copy(dir.path() / "before", folder / "data", std::filesystem::copy_options::recursive);
-    dir.write(name + "/session.txt", script.substr(0, script.size() - 5) + "screenshot " +
-                                         (folder / "end.png").string() + "\nquit\n");
+    dir.write(name + "/session.txt", withFinalShots(script, folder));
     const std::string args = replay.substr(0, replay.find(session.string())) + (folder / "session.txt").string() +
                              replay.substr(replay.find(session.string()) + session.string().size());
     EXPECT_EQ(runCommand(game("", args + " --data-dir " + (folder / "data").string() + " --log " +
@@ -146,13 +178,19 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
   EXPECT_EQ(readFile(again / "log.txt"), windowLines);
   EXPECT_NE(windowLines.find("\nI 1\n"), std::string::npos) << windowLines;
   ASSERT_TRUE(grab) << "the window never stood still";
-  const plat::Picture shot = png(again / "end.png");
-  ASSERT_EQ(shot.width, grab->width);
-  EXPECT_EQ(differing(*grab, shot, kCharacterRows), 0);
+  // The grabbed frame is one the replay drew.
+  int fewest = std::numeric_limits<int>::max();
+  for (int i = 0; i <= kShotFrames && fewest > 0; ++i) {
+    const plat::Picture shot = png(again / ("shot-" + std::to_string(i) + ".png"));
+    ASSERT_EQ(shot.width, grab->width);
+    fewest = std::min(fewest, differing(*grab, shot, kCharacterRows));
+  }
+  EXPECT_EQ(fewest, 0);
 
   // The same frames without the pointer leave the characters undressed, so
   // the comparison above sees the items.
   std::string quiet = recorded;
   for (const char* pointer : {"press ", "drag ", "release "}) quiet = withoutLines(quiet, pointer);
-  EXPECT_GT(differing(*grab, png(playAgain("quiet", quiet) / "end.png"), kCharacterRows), 1000);
+  EXPECT_GT(differing(*grab, png(playAgain("quiet", quiet) / ("shot-" + std::to_string(kShotFrames) + ".png")), kCharacterRows),
+            1000);
 }
