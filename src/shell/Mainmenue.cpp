@@ -19,12 +19,10 @@ void Mainmenue::start() {
   });
 }
 
+// Open panels (settings, a promotion covering the menu) take the key
+// first; it reaches the menu only when nothing is open.
 void Mainmenue::update() {
-  if (!engine().service<plat::Input>().backKeyDown()) return;
-  // One step back a press: a promotion covering the menu goes first, as a
-  // network's advertisement would, and its close control stays reachable.
-  if (promotion && promotion->interstitialOpen()) promotion->OnCrossPromotionInterstitialADClosed();
-  else exitpannel->setActive(true);
+  if (engine().service<plat::Input>().backKeyDown()) exitpannel->setActive(true);
 }
 
 void Mainmenue::playnuttoncliked() {

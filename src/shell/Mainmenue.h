@@ -1,8 +1,7 @@
 #pragma once
 // The main menu: the bouncing title, play, the exit question on the back key
-// (once the full-screen cross-promotion is closed), the rate and privacy
-// links and the way into the settings panel.
-#include "ads/crosspromotion/CrossPromotionManager.h"
+// (which open panels take first, top first: see BackPanel), the rate and
+// privacy links and the way into the settings panel.
 #include "platform/core/component.h"
 
 class Mainmenue : public plat::Component {
@@ -13,8 +12,6 @@ class Mainmenue : public plat::Component {
   PLAT_FIELD(plat::Ref<plat::Object>, exitpannel);
   PLAT_FIELD(plat::Ref<plat::Object>, settingpannel);
   PLAT_FIELD(plat::Ref<plat::Object>, settingbutton);
-  // Its full-screen picture goes with the back key before the exit question.
-  PLAT_FIELD(plat::Ref<CrossPromotionManager>, promotion);
 
   static constexpr float kTitleScale = 0.7f;
   static constexpr float kTitleSeconds = 2.0f;

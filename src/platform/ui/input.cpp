@@ -1,10 +1,12 @@
 #include "platform/ui/input.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/core/object.h"
 #include "platform/core/scene_walk.h"
 #include "platform/render/graphics.h"
+#include "platform/ui/back_panel.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/ui.h"
 
@@ -26,8 +28,26 @@ void Input::keyDown(Key key) {
 }
 
 void Input::beforeUpdate() {
-  backDown_ = pendingBack_;
-  pendingBack_ = false;
+  backDown_ = std::exchange(pendingBack_, false);
+  if (!backDown_) return;
+  if (BackPanel* top = topPanel()) {
+    backDown_ = false;
+    top->back();
+  }
+}
+
+void Input::panelOpened(BackPanel& panel) {
+  panelClosed(panel);
+  panels_.emplace_back(&panel);
+}
+
+void Input::panelClosed(const BackPanel& panel) {
+  std::erase_if(panels_, [&](const Ref<BackPanel>& p) { return !p || p.is(&panel); });
+}
+
+BackPanel* Input::topPanel() {
+  std::erase_if(panels_, [](const Ref<BackPanel>& p) { return !p || p->destroyed(); });
+  return panels_.empty() ? nullptr : panels_.back().tryGet();
 }
 
 Component* Input::controlOf(const Object& obj) {

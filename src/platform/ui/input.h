@@ -6,6 +6,7 @@
 // Pressable interface, and it alone chooses the UI's selected control: the
 // UI control a press went down on.
 #include <functional>
+#include <vector>
 
 #include "platform/base/handle.h"
 #include "platform/base/math.h"
@@ -13,6 +14,7 @@
 
 namespace plat {
 
+class BackPanel;
 class Pressable;
 
 enum class Key { Escape };
@@ -26,9 +28,16 @@ class Input : public Service {
   // Sees every back key first (a full-screen window of the system's own,
   // such as an advertisement); true keeps it from the game.
   void setBackKeyCatcher(std::function<bool()> catcher) { backCatcher_ = std::move(catcher); }
-  // The back key (Escape) went down this frame.
+  // The back key (Escape) went down this frame and no open panel took it.
   bool backKeyDown() const { return backDown_; }
   void beforeUpdate() override;
+
+  // The open panels (BackPanel calls these), the last opened on top: the
+  // back key goes to the top one, before any game code sees it.
+  void panelOpened(BackPanel& panel);
+  void panelClosed(const BackPanel& panel);
+  // The panel the back key would close; nullptr when none is open.
+  BackPanel* topPanel();
 
   // Pointer events in design pixels (720x1280, y down from the top-left).
   void pointerDown(Vec2 point);
@@ -70,6 +79,7 @@ class Input : public Service {
   bool held_ = false;
   Target pressed_;
   std::function<bool()> backCatcher_;
+  std::vector<Ref<BackPanel>> panels_;
 };
 
 }  // namespace plat

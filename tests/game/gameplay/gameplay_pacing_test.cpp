@@ -246,6 +246,23 @@ TEST_F(Pacing, TheSettingsPanelSwapsWithItsButtonAndShowsTheLiveState) {
   EXPECT_TRUE(button.activeSelf());
 }
 
+// The back key closes the in-scene settings as their close control does; with
+// nothing open it leaves the dressing room as it is.
+TEST_F(Pacing, TheBackKeyClosesTheSettingsPanelAndBringsBackItsButton) {
+  start(false);
+  plat::Object& panel = at("SettingsPanel");
+  plat::Object& button = at("Canvas/MainPanel/SettingsButton");
+  press(button);
+  ASSERT_TRUE(panel.activeSelf());
+  for (int i = 0; i < 2; ++i) {
+    engine->service<plat::Input>().keyDown(plat::Key::Escape);
+    engine->frame(kFrame);
+    EXPECT_FALSE(panel.activeSelf()) << "press " << i + 1;
+    EXPECT_TRUE(button.activeSelf()) << "press " << i + 1;
+  }
+  EXPECT_EQ(engine->activeSceneName(), "2.0.Gameplay");
+}
+
 // The loudest sample of the last frame's mix.
 float loudness(plat::Engine& e) {
   float peak = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/crosspromotion/CrossPromotionManager.h"
 #include "audio/AudioManager.h"
@@ -211,6 +212,42 @@ TEST_F(ShellScenes, TheBackKeyClosesTheFullScreenPromotionBeforeItAsksToLeave) {
   tap("Canvas/Settings Button");  // nothing left over the menu
   EXPECT_TRUE(shown(kPanel));
   EXPECT_FALSE(engine->quitRequested());
+}
+
+// The back key closes the panel on top, one a press; the exit question comes
+// only when nothing else is open, and stays until it is answered.
+TEST_F(ShellScenes, TheBackKeyClosesTheTopPanelFirst) {
+  const std::string exit = "Canvas/Exit Panel", promo = "Cross Promotion/Promo Interstitial",
+                    button = "Canvas/Settings Button";
+  struct Case {
+    const char* name;
+    bool settings, exitPanel, promotion;  // opened in this order
+    std::vector<std::vector<std::string>> shownAfterEachBack;
+  };
+  const std::vector<Case> cases = {
+      {"nothing open", false, false, false, {{button, exit}, {button, exit}}},
+      {"settings open", true, false, false, {{button}, {button, exit}}},
+      {"exit panel open", false, true, false, {{button, exit}, {button, exit}}},
+      {"promotion over the settings", true, false, true, {{kPanel}, {button}, {button, exit}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openWithoutAppOpenAd();
+    CrossPromotionManager& promotion = *CrossPromotionManager::Instance;
+    if (c.promotion)
+      ASSERT_TRUE(testing_support::runUntil(*engine, [&] { return promotion.IsCrossPromotionInterstitialIsLoaded(); }, 10));
+    if (c.settings) tap(button);
+    if (c.exitPanel) pressBack();
+    if (c.promotion) promotion.ShowCrossPromotionInterstitialAD();
+    for (size_t i = 0; i < c.shownAfterEachBack.size(); ++i) {
+      pressBack();
+      std::vector<std::string> open;
+      for (const std::string& p : {std::string(kPanel), button, exit, promo})
+        if (shown(p)) open.push_back(p);
+      EXPECT_EQ(open, c.shownAfterEachBack[i]) << "after back " << i + 1;
+    }
+    EXPECT_FALSE(engine->quitRequested());
+  }
 }
 
 }  // namespace
