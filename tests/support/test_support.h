@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <csignal>
@@ -46,6 +47,13 @@ class TempDir {
 
 // An engine whose scenes/ and data/ live in a temporary folder and whose
 // assets are the game's own.
+// A table case's words as a test name: what is not a letter or digit becomes '_'.
+inline std::string caseName(std::string words) {
+  for (char& ch : words)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return words;
+}
+
 inline plat::EngineConfig configIn(const TempDir& dir) {
   plat::EngineConfig c;
   c.scenesDir = dir.path() / "scenes";

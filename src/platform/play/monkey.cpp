@@ -111,7 +111,7 @@ class Watchdog {
   std::thread thread_;
 };
 
-enum class Move { TapControl, PressNamed, TapAnywhere, Back, Focus, Wait, OtherScene };
+enum class Move { TapControl, PressNamed, TapAnywhere, Back, Away, Wait, OtherScene };
 
 struct Weighted {
   Move move;
@@ -119,7 +119,7 @@ struct Weighted {
 };
 // Taps lean toward controls: a monkey tapping blank screen finds little.
 constexpr Weighted kMoves[] = {{Move::TapControl, 40}, {Move::PressNamed, 18}, {Move::TapAnywhere, 14},
-                               {Move::Back, 5},        {Move::Focus, 4},       {Move::Wait, 18},
+                               {Move::Back, 5},        {Move::Away, 4},        {Move::Wait, 18},
                                {Move::OtherScene, 1}};
 
 class Monkey {
@@ -229,13 +229,13 @@ class Monkey {
         input.keyDown(Key::Escape);
         frames(1);
         return "back key";
-      case Move::Focus: {
+      case Move::Away: {
         game_->setAppFocus(false);
         const int away = std::uniform_int_distribution<int>(0, 30)(random_);
         frames(away);
         game_->setAppFocus(true);
         frames(1);
-        return "focus lost for " + std::to_string(away) + " frames";
+        return "hidden for " + std::to_string(away) + " frames";
       }
       case Move::Wait: {
         // Mostly short, sometimes long enough for timed screens to move on.

@@ -69,7 +69,8 @@ constexpr Word kWords[] = {
     {Kind::Wait, "wait"},       {Kind::Tap, "tap"},         {Kind::TapAt, "tap-at"},
     {Kind::Press, "press"},     {Kind::Drag, "drag"},       {Kind::Release, "release"},
     {Kind::KeyEscape, "key"},   {Kind::WindowKey, "key"},   {Kind::Focus, "focus"},
-    {Kind::Screenshot, "screenshot"}, {Kind::Quit, "quit"},
+    {Kind::Hide, "hide"},       {Kind::Show, "show"},       {Kind::Screenshot, "screenshot"},
+    {Kind::Quit, "quit"},
 };
 }  // namespace
 
@@ -94,6 +95,8 @@ std::string formatCommand(const ScriptCommand& c) {
     case Kind::Tap:
     case Kind::WindowKey:
     case Kind::Screenshot: return line + " " + c.text;
+    case Kind::Hide:
+    case Kind::Show:
     case Kind::Quit: return line;
   }
   return line;
@@ -146,8 +149,10 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
         if (rest != "lost" && rest != "gained") fail("focus is lost or gained");
         c.focused = rest == "gained";
         break;
+      case Kind::Hide:
+      case Kind::Show:
       case Kind::Quit:
-        if (!rest.empty()) fail("quit takes nothing");
+        if (!rest.empty()) fail(std::string(word) + " takes nothing");
         break;
     }
     out.push_back(std::move(c));
@@ -163,7 +168,11 @@ bool playInput(Engine& engine, const ScriptCommand& c) {
     case Kind::Drag: input.pointerMove(c.point); return true;
     case Kind::Release: input.pointerUp(c.point); return true;
     case Kind::KeyEscape: input.keyDown(Key::Escape); return true;
-    case Kind::Focus: AdSdk::systemFocusChanged(engine, c.focused); return true;
+    // Keyboard focus moving between windows is not the app leaving the
+    // foreground; a window hidden or minimised and brought back is.
+    case Kind::Focus: return true;
+    case Kind::Hide: AdSdk::systemFocusChanged(engine, false); return true;
+    case Kind::Show: AdSdk::systemFocusChanged(engine, true); return true;
     default: return false;
   }
 }
@@ -213,7 +222,9 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
       case ScriptCommand::Kind::Drag:
       case ScriptCommand::Kind::Release:
       case ScriptCommand::Kind::KeyEscape:
-      case ScriptCommand::Kind::Focus: playInput(engine, c); break;
+      case ScriptCommand::Kind::Focus:
+      case ScriptCommand::Kind::Hide:
+      case ScriptCommand::Kind::Show: playInput(engine, c); break;
       case ScriptCommand::Kind::WindowKey:
         if (windowKeys) windowKeys(c.text);
         break;

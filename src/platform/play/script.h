@@ -7,7 +7,10 @@
 //                     a recorded session has them (a held press spans frames)
 //   key escape        the back key
 //   key f11           / key alt+enter: the window's full-screen keys (nothing headless)
-//   focus lost        / focus gained
+//   focus lost        / focus gained: keyboard focus going to another window
+//                     and back; the game goes on as it is
+//   hide              / show: the window minimised or hidden, then back; the
+//                     app leaves the foreground and returns, as on a phone
 //   screenshot FILE   the current frame as PNG at the design resolution
 //   quit
 #include <functional>
@@ -22,7 +25,7 @@
 namespace plat {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, TapAt, Press, Drag, Release, KeyEscape, WindowKey, Focus, Screenshot, Quit };
+  enum class Kind { Wait, Tap, TapAt, Press, Drag, Release, KeyEscape, WindowKey, Focus, Hide, Show, Screenshot, Quit };
   Kind kind = Kind::Quit;
   int line = 0;  // where it was read; not part of what it does
   double seconds = 0;  // Wait
@@ -52,7 +55,8 @@ using FrameRunner = std::function<bool()>;
 // Presses a key that belongs to the window ("f11", "alt+enter").
 using WindowKeys = std::function<void(const std::string& key)>;
 
-// Gives an input command (tap-at, press, drag, release, key escape, focus)
+// Gives an input command (tap-at, press, drag, release, key escape, focus,
+// hide, show)
 // to the game as a player's input reaches it; false for any other command.
 bool playInput(Engine& engine, const ScriptCommand& command);
 

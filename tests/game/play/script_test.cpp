@@ -53,15 +53,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, MalformedScript,
                                            BadLine{"wait -1", "seconds"}, BadLine{"tap", "name"},
                                            BadLine{"tap-at 10", "two numbers"}, BadLine{"tap-at x 5", "two numbers"},
                                            BadLine{"key enter", "escape"}, BadLine{"focus away", "lost or gained"},
+                                           BadLine{"hide now", "hide takes nothing"}, BadLine{"show 2", "show takes nothing"},
                                            BadLine{"screenshot", "file"}, BadLine{"quit now", "quit"},
                                            BadLine{"jump 3", "unknown command jump"}));
 
 TEST(ScriptReading, CommandsCommentsAndNamesWithSpaces) {
   const auto cmds = plat::parseScript(
       "  wait 0.5   # the splash\n#tap Hidden\ntap Main Menu Button\ntap-at 100 200.5\nkey escape\n"
-      "focus lost\r\nfocus gained\nscreenshot out/shot 1.png\nquit\n",
+      "focus lost\r\nfocus gained\nscreenshot out/shot 1.png\nhide\nshow  \nquit\n",
       "play.txt");
-  ASSERT_EQ(cmds.size(), 8u);
+  ASSERT_EQ(cmds.size(), 10u);
   EXPECT_EQ(cmds[0].kind, Kind::Wait);
   EXPECT_DOUBLE_EQ(cmds[0].seconds, 0.5);
   EXPECT_EQ(cmds[1].kind, Kind::Tap);
@@ -75,7 +76,9 @@ TEST(ScriptReading, CommandsCommentsAndNamesWithSpaces) {
   EXPECT_TRUE(cmds[5].focused);
   EXPECT_EQ(cmds[6].kind, Kind::Screenshot);
   EXPECT_EQ(cmds[6].text, "out/shot 1.png");
-  EXPECT_EQ(cmds[7].kind, Kind::Quit);
+  EXPECT_EQ(cmds[7].kind, Kind::Hide);
+  EXPECT_EQ(cmds[8].kind, Kind::Show);
+  EXPECT_EQ(cmds[9].kind, Kind::Quit);
 }
 
 class ScriptPlay : public RenderTest {
@@ -101,11 +104,13 @@ class ScriptPlay : public RenderTest {
 TEST_F(ScriptPlay, RunsEveryCommandOnTheFixedClockAndStopsAtQuit) {
   const auto shot = dir.path() / "shot.png";
   EXPECT_EQ(play("wait 0.5\ntap Play Now\ntap-at 360 640\nkey escape\nwait 0.1\nfocus lost\nfocus gained\n"
-                 "screenshot " + shot.string() + "\nwait 0.25\nquit\nwait 100\n"),
+                 "hide\nshow\nscreenshot " + shot.string() + "\nwait 0.25\nquit\nwait 100\n"),
             0);
   EXPECT_NEAR(engine.time(), 0.85, 1e-6);
   EXPECT_EQ(probe().clicks, 2);
   EXPECT_EQ(probe().backKeys, 1);
+  // Keyboard focus moving between windows is not the app leaving the
+  // foreground: only the window going and coming back reaches the game.
   EXPECT_EQ(probe().focus, (std::vector<bool>{false, true}));
   plat::sdl::SurfacePtr png(IMG_Load(shot.string().c_str()));
   ASSERT_TRUE(png) << IMG_GetError();

@@ -234,8 +234,9 @@ TEST_F(ShellScenes, TheBackKeyClosesTheTopPanelFirst) {
     SCOPED_TRACE(c.name);
     openWithoutAppOpenAd();
     CrossPromotionManager& promotion = *CrossPromotionManager::Instance;
-    if (c.promotion)
+    if (c.promotion) {
       ASSERT_TRUE(testing_support::runUntil(*engine, [&] { return promotion.IsCrossPromotionInterstitialIsLoaded(); }, 10));
+    }
     if (c.settings) tap(button);
     if (c.exitPanel) pressBack();
     if (c.promotion) promotion.ShowCrossPromotionInterstitialAD();

@@ -56,12 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RootCase{"note naming a folder without the game", {"src"}, "@/elsewhere", ""},
                     RootCase{"relative note", {"usr/bin/src"}, "src", ""},
                     RootCase{"share folder without scenes", {}, "", ""}),
-    [](const testing::TestParamInfo<RootCase>& i) {
-      std::string n = i.param.what;
-      for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    [](const testing::TestParamInfo<RootCase>& i) { return caseName(i.param.what); });
 
 TEST(GameRoot, AnExplicitRootIsTakenAsItIsAndAnEmptyOneIgnored) {
   TempDir dir;

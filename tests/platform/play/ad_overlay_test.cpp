@@ -139,7 +139,7 @@ TEST_F(AdOverlayTest, TheGamesFocusHandlersSeeTheAdOpenAndClose) {
   EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
 }
 
-TEST_F(AdOverlayTest, TheSystemsFocusChangesWhileAnAdIsUpAreTheAds) {
+TEST_F(AdOverlayTest, TheWindowGoingAndComingBackWhileAnAdIsUpIsTheAds) {
   auto play = [&](const char* text) {
     return plat::playScript(engine, plat::parseScript(text, "focus.txt"), "focus.txt", kStep, [&] {
       engine.frame(kStep);
@@ -147,11 +147,11 @@ TEST_F(AdOverlayTest, TheSystemsFocusChangesWhileAnAdIsUpAreTheAds) {
     });
   };
   open(sdk().interstitial());
-  ASSERT_EQ(play("focus lost\nfocus gained\n"), 0);
+  ASSERT_EQ(play("hide\nshow\n"), 0);
   EXPECT_EQ(probe->focus, (std::vector<bool>{false}));
   sdk().closeAd();
   runFrames(engine, 1);
-  ASSERT_EQ(play("focus lost\nfocus gained\n"), 0);
+  ASSERT_EQ(play("hide\nshow\n"), 0);
   EXPECT_EQ(probe->focus, (std::vector<bool>{false, true, false, true}));
 }
 

@@ -74,6 +74,8 @@ const plat::ScriptCommand kEveryKind[] = {
     cmd(Kind::WindowKey, {}, "alt+enter"),
     cmd(Kind::Focus, {}, {}, 0, false),
     cmd(Kind::Focus, {}, {}, 0, true),
+    cmd(Kind::Hide),
+    cmd(Kind::Show),
     cmd(Kind::Screenshot, {}, "shots/step 1.png"),
     cmd(Kind::Quit),
 };
@@ -198,6 +200,7 @@ TEST_P(RecordAndReplay, EachInputReachesTheGameAtTheFrameItCameIn) {
       {72, cmd(Kind::Drag, {320, 420})},      {130, cmd(Kind::Release, {320, 420})},
       {131, cmd(Kind::KeyEscape)},            {200, cmd(Kind::Focus, {}, {}, 0, false)},
       {201, cmd(Kind::Press, {1, 1})},        {203, cmd(Kind::Release, {1, 1})},
+      {220, cmd(Kind::Hide)},                 {240, cmd(Kind::Show)},
   };
   constexpr int kFrames = 260;
   TempDir dir;
@@ -218,7 +221,8 @@ TEST_P(RecordAndReplay, EachInputReachesTheGameAtTheFrameItCameIn) {
     }
     played = engine.require("Probe").require<RecorderProbe>().trace;
   }
-  // Each input is seen: three clicks, two held presses, the back key, two focus changes.
+  // Each input is seen: three clicks, two held presses, the back key, the
+  // window going and coming back (keyboard focus reaches nothing).
   EXPECT_EQ(played.size(), 10u) << ::testing::PrintToString(played);
 
   plat::Engine engine(flatAssets(dir));

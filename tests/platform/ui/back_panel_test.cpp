@@ -2,7 +2,7 @@
 // game sees the key only when no panel is open.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +62,8 @@ struct Case {
   bool gameSees;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 const Case kCases[] = {
     {"nothing open: the game has it", {}, "", 0, true},
     {"one panel: it closes", {"+A"}, "", 0, false},
@@ -101,11 +103,7 @@ TEST_P(BackPanelTest, TheBackKeyGoesToTheTopPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackPanelTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) {
-                           std::string n;
-                           for (char ch : std::string(i.param.name)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return n;
-                         });
+                         [](const ::testing::TestParamInfo<Case>& i) { return testing_support::caseName(i.param.name); });
 
 // Each press takes one step: the panels go top first, then the game has it.
 TEST_F(BackPanelTest, EachPressClosesOnePanelTopFirst) {

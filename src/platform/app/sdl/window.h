@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "platform/app/window_place.h"
+#include "platform/app/window_visibility.h"
 #include "platform/render/sdl/sdl_renderer.h"
 
 namespace plat {
@@ -47,6 +48,8 @@ class WindowRenderer final : public SdlRenderer {
   // Call after the window moved or changed size: keeps its size and place in
   // a window, which full screen leaves alone.
   void noteMoved();
+  // On screen or minimised/hidden, as the window's events have told.
+  WindowVisibility& visibility() { return visibility_; }
   // What the next run opens with.
   WindowPlace place() const;
   // The desktop's icon for the window (title bar, task switcher).
@@ -69,6 +72,7 @@ class WindowRenderer final : public SdlRenderer {
   WindowPlace normal_;  // in a window, the last size and place
   bool software_ = false, vsync_ = false;
   std::vector<SDL_Rect> parts_;  // kept for its capacity
+  WindowVisibility visibility_;
 };
 
 }  // namespace plat

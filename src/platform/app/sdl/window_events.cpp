@@ -1,5 +1,7 @@
 #include "platform/app/sdl/window_events.h"
 
+#include <optional>
+
 #include <SDL.h>
 
 #include "platform/render/graphics.h"
@@ -15,6 +17,18 @@ bool losesPixels(const SDL_Event& e) {
   const Uint8 w = e.window.event;
   return w == SDL_WINDOWEVENT_EXPOSED || w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_SHOWN ||
          w == SDL_WINDOWEVENT_RESTORED;
+}
+
+std::optional<WindowChange> visibilityChange(Uint8 event) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SHOWN: return WindowChange::Shown;
+    case SDL_WINDOWEVENT_HIDDEN: return WindowChange::Hidden;
+    case SDL_WINDOWEVENT_MINIMIZED: return WindowChange::Minimized;
+    case SDL_WINDOWEVENT_MAXIMIZED: return WindowChange::Maximized;
+    case SDL_WINDOWEVENT_RESTORED: return WindowChange::Restored;
+    case SDL_WINDOWEVENT_EXPOSED: return WindowChange::Exposed;
+    default: return std::nullopt;
+  }
 }
 
 ScriptCommand command(ScriptCommand::Kind kind, Vec2 point = {}) {
@@ -45,6 +59,9 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Record
           focus.focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
           give(focus);
         }
+        if (const auto change = visibilityChange(e.window.event))
+          if (const auto back = window.visibility().note(*change))
+            give(command(*back ? ScriptCommand::Kind::Show : ScriptCommand::Kind::Hide));
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.noteMoved();
         break;
       case SDL_KEYDOWN:

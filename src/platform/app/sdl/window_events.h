@@ -1,6 +1,7 @@
 #pragma once
 // The window's events into the engine: presses, drags and the back key to
-// the input, the window's own keys to the window, focus to the ad network,
+// the input, the window's own keys to the window, focus and the window
+// going and coming back (the app leaving the foreground) to the ad network,
 // and a window whose pixels were lost to the frame service.
 #include "platform/app/sdl/window.h"
 #include "platform/core/engine.h"
