@@ -75,6 +75,17 @@ void showCompanion(plat::SpriteRenderer& part, const Sprites& sprites, const std
 }
 }  // namespace
 
+// Every part an item can change, before anything is put on.
+void GameplayController::awake() {
+  for (const auto* table : {&rozoData, &ruravData})
+    for (const itemsData& c : *table) {
+      startLook_.note(c.itemRender);
+      for (const auto& r : c.disableSprites) startLook_.note(r);
+    }
+  for (const auto* companion : {&backHairRender, &frockdownrender, &closeeyesrender, &buddycloseeyesreneer})
+    startLook_.note(*companion);
+}
+
 // Scene-start intro: Rozo walks in, then Rurav, then the play controls appear.
 void GameplayController::start() {
   plat::Ref<GameplayController> self(this);
@@ -283,6 +294,28 @@ void GameplayController::Emmacloseeyes(int eyeInd) { showItem(*closeeyesrender, 
 void GameplayController::Buddycloseeyes(int buddyeyeInd) {
   showItem(*buddycloseeyesreneer, RuravCloseeyeSprites, buddyeyeInd);
   plat::log::info("changing");
+}
+
+void GameplayController::TakeOffClicked() {
+  const bool rozo = selectedChar == 0;
+  const itemsData& c = selectedTable().at(static_cast<size_t>(rozo ? _selectedGridForDoll : _selectedGridForRurav));
+  sounds().Play("Mainbuttoncliked");
+  // An item on its way would land on this category after all.
+  plat::Object& flyer = tempObj->object();
+  tween::kill(flyer);
+  flyer.setActive(false);
+  startLook_.restore(*c.itemRender);
+  // What an item of this category hid shows again as it did at the start,
+  // in whatever its own category has put on it since.
+  for (const auto& r : c.disableSprites) startLook_.restoreShowing(*r);
+  // The closed eyes keep to the blink, which shows and hides them.
+  if (rozo) {
+    if (c.backhair) startLook_.restore(*backHairRender);
+    if (c.eyes) startLook_.restorePicture(*closeeyesrender);
+    if (c.frockdownpart) startLook_.restore(*frockdownrender);
+  } else if (c.eyes) {
+    startLook_.restorePicture(*buddycloseeyesreneer);
+  }
 }
 
 void GameplayController::scenestatus() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/StartLook.h"
 #include "gameplay/itemsData.h"
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
@@ -66,6 +67,9 @@ class GameplayController : public plat::Component {
   // Item application.
   PLAT_HANDLER(ItemClicked)(int ind);
   PLAT_HANDLER(scenestatus)();
+  // The open category of the selected character back to its look at the
+  // scene's start. Not a category choice: no tap counted, no changed mark.
+  PLAT_HANDLER(TakeOffClicked)();
 
   // Play pacing, in-scene settings, leaving and finishing.
   PLAT_HANDLER(settingon)();
@@ -83,6 +87,7 @@ class GameplayController : public plat::Component {
   PLAT_ROUTINE(emmadataanimstop)();
 
  protected:
+  void awake() override;
   void start() override;
 
  private:
@@ -101,4 +106,5 @@ class GameplayController : public plat::Component {
 
   // The item index of the flight under way, applied when it lands.
   int flyingItem_ = 0;
+  StartLook startLook_;
 };

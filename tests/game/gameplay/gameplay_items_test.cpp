@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "gameplay_fixture.h"
 #include "platform/audio/audio_source.h"
@@ -426,6 +429,114 @@ TEST_F(Items, ScenestatusCountsRozosChangedCategoriesOnEveryRozoTap) {
   cap.clear();
   gc->ItemClicked(1);
   EXPECT_TRUE(cap.texts().empty()) << "Rurav's taps log nothing";
+}
+
+// --- Taking an item off -------------------------------------------------------
+
+// Every part of both characters: its picture and whether it shows.
+struct PartLook {
+  std::string path;
+  const Sprite* sprite;
+  bool shown;
+  bool operator==(const PartLook&) const = default;
+};
+void PrintTo(const PartLook& l, std::ostream* os) {
+  *os << l.path << (l.shown ? " shown " : " hidden ") << (l.sprite ? l.sprite->label() : "no picture");
+}
+
+class TakeOff : public Items {
+ protected:
+  std::vector<PartLook> looks() {
+    std::vector<PartLook> out;
+    walk(at("Characters"), out);
+    return out;
+  }
+  static void walk(Object& o, std::vector<PartLook>& out) {
+    // The blink shows and hides the closed eyes; only their picture is worn.
+    if (auto* r = o.getComponent<SpriteRenderer>())
+      out.push_back({o.path(), r->sprite().get(), o.name() != "EyesClosed" && r->enabled()});
+    for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), out);
+  }
+  // The taps counted and the categories marked changed.
+  std::string pacing() {
+    std::string s = std::to_string(gc->clickedCounter) + ":";
+    for (const auto* table : {&gc->rozoData, &gc->ruravData})
+      for (const itemsData& c : *table) s += c.ischanged ? '1' : '0';
+    return s;
+  }
+};
+
+struct TakeOffCase {
+  const char* name;
+  int character;
+  const char* category;
+  int item;
+};
+void PrintTo(const TakeOffCase& c, std::ostream* os) { *os << c.name; }
+
+class TakeOffEach : public TakeOff, public ::testing::WithParamInterface<TakeOffCase> {};
+
+// Worn and taken off: the characters look as the scene started, and neither
+// the tap counter nor any changed mark moves.
+TEST_P(TakeOffEach, BringsBackTheStartLookAndCountsNothing) {
+  const TakeOffCase& c = GetParam();
+  const std::vector<PartLook> start = looks();
+  open(c.character, c.category);
+  gc->ItemClicked(c.item);
+  run(1.2);
+  ASSERT_NE(looks(), start) << "the item is on";
+  const std::string before = pacing();
+  log::Capture cap;
+  gc->TakeOffClicked();
+  EXPECT_EQ(looks(), start);
+  EXPECT_EQ(pacing(), before);
+  run(4.5);
+  EXPECT_EQ(looks(), start) << "nothing comes back later";
+  EXPECT_FALSE(cap.contains("Yes Ads : " + std::to_string(gc->clickedCounter + 1)));
+  EXPECT_FALSE(at("AdPanel").activeSelf()) << "no ad break";
+  EXPECT_EQ(pacing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, TakeOffEach,
+                         ::testing::Values(TakeOffCase{"RozoHairWithItsBackHair", kRozo, "hair", 2},
+                                           TakeOffCase{"RozoEyesWithTheirClosedEyes", kRozo, "eyes", 1},
+                                           TakeOffCase{"RozoDressWithItsLowerPart", kRozo, "dress", 0},
+                                           TakeOffCase{"RozoTopThatHidDresses", kRozo, "top", 2},
+                                           TakeOffCase{"RozoGlassesNotWornAtTheStart", kRozo, "glasses", 1},
+                                           TakeOffCase{"RuravEyesWithTheirClosedEyes", kRurav, "eyes", 1},
+                                           TakeOffCase{"RuravGlasses", kRurav, "glasses", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only the open category goes back: the other parts keep what was put on,
+// and what the dress hid shows again in what its own category chose.
+TEST_F(TakeOff, OnlyTheOpenCategoryGoesBack) {
+  const std::vector<PartLook> start = looks();
+  openRozo(rozoIndex("bottom"));
+  gc->ItemClicked(2);
+  run(1.2);
+  openRozo(rozoIndex("shoes"));
+  gc->ItemClicked(1);
+  run(1.2);
+  const std::vector<PartLook> dressed = looks();
+  openRozo(rozoIndex("dress"));
+  gc->ItemClicked(0);
+  run(1.2);
+  ASSERT_FALSE(rozo("bottom").itemRender->enabled());
+  gc->TakeOffClicked();
+  EXPECT_EQ(looks(), dressed);
+  EXPECT_NE(looks(), start);
+}
+
+// Taken off while the item is still in the air: it never lands.
+TEST_F(TakeOff, AFlightUnderWayNeverLands) {
+  const std::vector<PartLook> start = looks();
+  openRozo(rozoIndex("headwear"));
+  gc->ItemClicked(1);
+  run(0.4);
+  gc->TakeOffClicked();
+  EXPECT_FALSE(flyer().activeSelf());
+  run(1.5);
+  EXPECT_EQ(looks(), start);
 }
 
 }  // namespace
