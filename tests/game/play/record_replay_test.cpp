@@ -1,6 +1,7 @@
 // A session played in a real window with pointer events, recorded, then
 // played again headless from the recording: the same log, and the same
-// items on the characters.
+// items on the characters. And what a recording has of the window being
+// hidden and brought back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -193,4 +194,38 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
   for (const char* pointer : {"press ", "drag ", "release "}) quiet = withoutLines(quiet, pointer);
   EXPECT_GT(differing(*grab, png(playAgain("quiet", quiet) / ("shot-" + std::to_string(kShotFrames) + ".png")), kCharacterRows),
             1000);
+}
+
+// The window minimised or hidden and brought back reaches the game once each
+// way, however many events the window system sends for it; its first
+// showing is no return.
+TEST(WindowReturn, HidingAndRestoringTheWindowAreRecordedOnceEach) {
+  if (!haveXvfb() || !haveXdotool()) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  const auto session = dir.path() / "session.txt";
+  Background window("exec timeout 60 " +
+                    game("DISPLAY=" + x.display() + " ASAN_OPTIONS=detect_leaks=0",
+                         "--scene '1.0.Main Menue' --scale 0.375 --data-dir " + (dir.path() / "data").string() +
+                             " --record " + session.string() + " 2>" + (dir.path() / "stderr.txt").string()));
+  double played = 0;
+  auto until = [&](double seconds) {
+    for (int i = 0; i < 600 && (played = recordedSeconds(session)) < seconds; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return played >= seconds;
+  };
+  ASSERT_TRUE(until(2)) << readFile(dir.path() / "stderr.txt");
+  // Without a window manager a minimised window is taken off the screen too.
+  for (const char* step : {"windowunmap --sync %1", "windowmap --sync %1", "windowminimize --sync %1",
+                           "windowmap --sync %1"}) {
+    ASSERT_EQ(xdo(x, step), 0) << step;
+    ASSERT_TRUE(until(played + 1.2)) << step;
+  }
+  EXPECT_EQ(window.stop(), 0) << readFile(dir.path() / "stderr.txt");
+  std::string returns;
+  for (const plat::ScriptCommand& c : plat::parseScript(readFile(session), session.string()))
+    if (c.kind == plat::ScriptCommand::Kind::Hide || c.kind == plat::ScriptCommand::Kind::Show)
+      returns += plat::formatCommand(c) + " ";
+  EXPECT_EQ(returns, "hide show hide show ") << readFile(session);
 }
