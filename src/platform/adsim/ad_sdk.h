@@ -196,9 +196,10 @@ class AdSdk : public Service {
   ~AdSdk() override;
   // The SDK of the running game.
   static AdSdk& current();
-  // The system's focus changes (the window's, a script's) come through here:
-  // while the SDK's screen is up they are its own, and the game, which lost
-  // focus when it opened, sees nothing until it closes.
+  // The app leaving the foreground and coming back (the window hidden and
+  // restored, a script's hide and show) comes through here: while the SDK's
+  // screen is up it is the SDK's own, and the game, which lost focus when
+  // the screen opened, sees nothing until it closes.
   static void systemFocusChanged(Engine& engine, bool focused);
 
   void setBuildConfig(AdBuildConfig config);

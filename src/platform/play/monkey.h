@@ -1,10 +1,10 @@
 #pragma once
 // The monkey: seeded random play for finding what breaks. It taps (mostly
 // where a control is), presses active controls by name, sends the back key,
-// leaves the foreground and comes back, and waits a little, across every scene the game
-// reaches: those of the build list and those the game loads by name. A crash,
-// a frame that never ends or an error line stops it with the seed and the
-// event's number, so the same run can be played again.
+// leaves the foreground and comes back, and waits a little, across every
+// scene the game reaches: those of the build list and those the game loads
+// by name. A crash, a frame that never ends or an error line stops it with
+// the seed and the event's number, so the same run can be played again.
 #include <cstdint>
 #include <functional>
 #include <memory>

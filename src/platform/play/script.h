@@ -56,8 +56,8 @@ using FrameRunner = std::function<bool()>;
 using WindowKeys = std::function<void(const std::string& key)>;
 
 // Gives an input command (tap-at, press, drag, release, key escape, focus,
-// hide, show)
-// to the game as a player's input reaches it; false for any other command.
+// hide, show) to the game as a player's input reaches it; false for any
+// other command.
 bool playInput(Engine& engine, const ScriptCommand& command);
 
 class Recorder;
