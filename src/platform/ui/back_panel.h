@@ -5,6 +5,8 @@
 // (Input::backKeyDown). A scene makes a panel join with the component:
 //   [component type="BackPanel"]
 //   onBack = [call("Canvas/Settings Panel/Box/Close", "Button.press")]
+// or, for a panel made in code:
+//   panel.addComponent<BackPanel>().onBack.addListener([](const Arg&) { ... });
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 

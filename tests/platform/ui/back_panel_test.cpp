@@ -126,4 +126,16 @@ TEST_F(BackPanelTest, EachPressClosesOnePanelTopFirst) {
   EXPECT_EQ(input.topPanel(), nullptr);
 }
 
+// A panel made in code joins with the same component and its own listener.
+TEST_F(BackPanelTest, APanelMadeInCodeJoinsWithTheComponent) {
+  at("A").setActive(true);
+  int closes = 0;
+  at("Box").addComponent<BackPanel>().onBack.addListener([&](const Arg&) { ++closes; });
+  engine.service<Input>().keyDown(Key::Escape);
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(at("A").activeSelf()) << "the panel opened last went first";
+  EXPECT_EQ(probe().gameBacks, 0);
+}
+
 }  // namespace
