@@ -196,10 +196,10 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
             1000);
 }
 
-// The window minimised or hidden and brought back reaches the game once each
-// way, however many events the window system sends for it; its first
-// showing is no return.
-TEST(WindowReturn, HidingAndRestoringTheWindowAreRecordedOnceEach) {
+// The window taken off the screen and brought back reaches the game once
+// each way, however many events the window system sends for it; its opening
+// is no return.
+TEST(WindowReturn, HidingAndShowingTheWindowAreRecordedOnceEach) {
   if (!haveXvfb() || !haveXdotool()) GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed";
   VirtualDisplay x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -216,8 +216,10 @@ TEST(WindowReturn, HidingAndRestoringTheWindowAreRecordedOnceEach) {
     return played >= seconds;
   };
   ASSERT_TRUE(until(2)) << readFile(dir.path() / "stderr.txt");
-  // Without a window manager a minimised window is taken off the screen too.
-  for (const char* step : {"windowunmap --sync %1", "windowmap --sync %1", "windowminimize --sync %1",
+  // Without a window manager nothing minimises; taking the window off the
+  // screen is what minimising does to it. The renderer's making the window
+  // again as it opens is no return: that would be two lines more.
+  for (const char* step : {"windowunmap --sync %1", "windowmap --sync %1", "windowunmap --sync %1",
                            "windowmap --sync %1"}) {
     ASSERT_EQ(xdo(x, step), 0) << step;
     ASSERT_TRUE(until(played + 1.2)) << step;

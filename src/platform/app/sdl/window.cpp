@@ -69,6 +69,10 @@ bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last,
   }
   SDL_SetWindowMinimumSize(window_.get(), kDesignWidth / 8, kDesignHeight / 8);
   if (!createRenderer(error)) return false;
+  // A renderer may make the window again, hiding and showing it: nothing of
+  // the window's opening is the app going away and coming back.
+  SDL_PumpEvents();
+  SDL_FlushEvent(SDL_WINDOWEVENT);
   noteMoved();
   if (last && last->fullscreen) toggleFullscreen();
   return true;
