@@ -404,6 +404,22 @@ def make_item_slot():
     svg.save("ui/item_slot.svg")
 
 
+def make_take_off():
+    """An empty hanger with a coral cross: the item comes off, the start look is back."""
+    svg = Svg(96, 96)
+    # the hanger: hook, shoulders and bar, drawn as one outlined line
+    hook = "M 48,34 L 48,28 C 48,22 56,22 56,16 C 56,10 50,8 46,10"
+    shoulders = "M 48,34 L 14,58 Q 10,62 16,62 L 80,62 Q 86,62 82,58 Z"
+    svg.add(path(hook, line_paint(OUTLINE, 9)))
+    svg.add(path(hook, line_paint(CARAMEL, 4.5)))
+    svg.add(path(shoulders, outlined(svg.lin([(0, lighter(CARAMEL, 0.45)), (1, CARAMEL)]))))
+    svg.add(path("M 22,58 L 48,40", line_paint(WHITE, 3, 0.7)))
+    # the cross badge in the lower right, as the lock badge sits on a slot
+    svg.add(circle(70, 72, 17, outlined(svg.lin([(0, lighter(RED, 0.35)), (1, RED)]))))
+    svg.add(path("M 63,65 L 77,79 M 77,65 L 63,79", line_paint(WHITE, 5)))
+    svg.save("ui/take_off.svg")
+
+
 def make_strip():
     svg = Svg(720, 150)
     band = svg.lin([(0, lighter(ROSE, 0.35)), (1, ROSE)])
@@ -941,6 +957,7 @@ def main():
     make_category_icons()
     make_tick()
     make_item_slot()
+    make_take_off()
     make_strip()
     make_grid_panel()
     make_panels()

@@ -238,7 +238,8 @@ def wiggle_clip():
 
 
 def item_grid(s, parent, cat, count, locked, character, controller):
-    """The item buttons of one category: its first child carries the entry animation."""
+    """The item panel of one category: its first child carries the entry animation, and its
+    cells run row by row, the take-off first, then the items."""
     grid = s.node(f"{cat.capitalize()} Items", parent, active=False)
     stretch(s)
     area = (0, 1004 - BANNER, W, 276)
@@ -247,21 +248,40 @@ def item_grid(s, parent, cat, count, locked, character, controller):
     s.comp("Animator", clips=(
         '[{name = "enter", loop = true, tracks = [\n'
         '  {path = "", property = "scale", keys = [(0, 0.9), (0.25, 1.03), (0.4, 1), (1.0, 1.0), (1.5, 1.02), (2.0, 1)]}]}]'))
+    # Further controls of the panel (a row of colours) take cells here too.
+    cells = [lambda box: take_off_cell(s, anim, box, area, controller)]
+    cells += [lambda box, i=i: item_cell(s, anim, box, area, i, locked, character, cat, controller) for i in range(count)]
     per_row, size, gap = 5, 120, 14
-    for i in range(count):
-        row, x = cell(i, count, per_row, size, gap)
-        y = area[1] + 12 + row * (size + 12)
-        slot = s.node(f"Item {i}", anim)
-        rect(s, x, y, size, size, area)
-        s.comp("Image", sprite=res("art/ui/item_slot.svg"))
-        s.comp("Button", onClick=button(controller, "GameplayController.ItemClicked", i))
-        s.node("Thumb", slot)
-        rect(s, x + 12, y + 12, size - 24, size - 24, (x, y, size, size))
-        s.comp("Image", sprite=res(f"art/thumbs/{character}/{cat}/{i}.svg"), preserveAspect="true",
-               raycastTarget="false")
-        if i in locked:
-            lock(s, slot, (x, y, size, size), unlock_key(character, cat, i))
+    for k, make in enumerate(cells):
+        row, x = cell(k, len(cells), per_row, size, gap)
+        make((x, area[1] + 12 + row * (size + 12), size, size))
     return grid
+
+
+def slot(s, parent, name, box, area, on_click, picture):
+    """A cell of the item panel: the slot's frame, a press handler and its picture."""
+    x, y, size, _ = box
+    node = s.node(name, parent)
+    rect(s, x, y, size, size, area)
+    s.comp("Image", sprite=res("art/ui/item_slot.svg"))
+    s.comp("Button", onClick=on_click)
+    s.node("Thumb", node)
+    rect(s, x + 12, y + 12, size - 24, size - 24, box)
+    s.comp("Image", sprite=res(picture), preserveAspect="true", raycastTarget="false")
+    return node
+
+
+def take_off_cell(s, parent, box, area, controller):
+    """Back to the look the category starts with; not a choice of the category."""
+    slot(s, parent, "TakeOffButton", box, area, button(controller, "GameplayController.TakeOffClicked"),
+         "art/ui/take_off.svg")
+
+
+def item_cell(s, parent, box, area, i, locked, character, cat, controller):
+    node = slot(s, parent, f"Item {i}", box, area, button(controller, "GameplayController.ItemClicked", i),
+                f"art/thumbs/{character}/{cat}/{i}.svg")
+    if i in locked:
+        lock(s, node, box, unlock_key(character, cat, i))
 
 
 def lock(s, slot, box, key):

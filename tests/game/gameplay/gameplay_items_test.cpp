@@ -539,4 +539,26 @@ TEST_F(TakeOff, AFlightUnderWayNeverLands) {
   EXPECT_EQ(looks(), start);
 }
 
+// Every item panel of both characters has its take-off control, and a press
+// on it takes that category's item off.
+TEST_F(TakeOff, EveryPanelsTakeOffButtonTakesItsItemOff) {
+  const std::vector<PartLook> start = looks();
+  for (int character : {kRozo, kRurav}) {
+    const std::vector<itemsData>& table = character == kRozo ? gc->rozoData : gc->ruravData;
+    for (const itemsData& c : table) {
+      SCOPED_TRACE(c.itemName);
+      open(character, c.itemName);
+      gc->ItemClicked(2);  // none of the start looks
+      run(1.2);
+      ASSERT_NE(looks(), start);
+      Object* takeOff = engine->findByPath(c.itemGrid->path() + "/Anim/TakeOffButton");
+      ASSERT_NE(takeOff, nullptr);
+      const std::string before = pacing();
+      press(*takeOff);
+      EXPECT_EQ(looks(), start);
+      EXPECT_EQ(pacing(), before);
+    }
+  }
+}
+
 }  // namespace
