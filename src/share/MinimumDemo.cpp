@@ -1,10 +1,14 @@
 #include "share/MinimumDemo.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/BuildSettings.h"
 #include "platform/anim/tween.h"
 #include "platform/base/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/render/graphics.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services/device.h"
 #include "platform/services/photo_album.h"
@@ -39,14 +43,23 @@ plat::Routine MinimumDemo::co_ScreenShot() {
 
 void MinimumDemo::TakeScreenshot() {
   plat::Ref<MinimumDemo> self(this);
-  plat::ScreenCapture::inScene(engine()).capture(*m_Camera, 0, 0, [self](const plat::Picture& picture) {
+  const auto done = [self](const plat::Picture& picture) {
     if (self) self->onCaptured(picture);
-  });
+  };
+  plat::ScreenCapture& capture = plat::ScreenCapture::inScene(engine());
+  if (photoWidth <= 0 || photoHeight <= 0) return capture.capture(*m_Camera, 0, 0, done);
+  for (auto& obj : PhotoOnlyObjs) obj->setActive(true);
+  plat::Graphics& g = engine().service<plat::Graphics>();
+  const double scale = std::max({1.0, static_cast<double>(g.screenWidth()) / plat::kDesignWidth,
+                                 static_cast<double>(g.screenHeight()) / plat::kDesignHeight});
+  capture.captureDrawnAt(*m_Camera, static_cast<int>(std::lround(photoWidth * scale)),
+                         static_cast<int>(std::lround(photoHeight * scale)), done);
 }
 
 // A picture that cannot be written is still shown and the card still slides
 // in; the share then offers the text alone.
 void MinimumDemo::onCaptured(const plat::Picture& picture) {
+  for (auto& obj : PhotoOnlyObjs) obj->setActive(false);
   container->setPicture(picture);
   const auto saved = engine().service<plat::PhotoAlbum>().saveJpeg(picture);
   Path = saved ? saved->string() : std::string();

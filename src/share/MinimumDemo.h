@@ -24,6 +24,12 @@ class MinimumDemo : public plat::Component {
   // capture that could not be written.
   PLAT_FIELD(std::string, Path);
   PLAT_FIELD(plat::Ref<plat::Object>, ShareBtn);
+  // The photo's size on a screen of the design size (0: the camera's pixel
+  // size); larger screens get it larger, smaller ones never smaller.
+  PLAT_FIELD_IN(int, photoWidth, 0, 4096) = 0;
+  PLAT_FIELD_IN(int, photoHeight, 0, 4096) = 0;
+  // Shown for the picture alone (a backdrop wider than the screen).
+  PLAT_FIELD(std::vector<plat::Ref<plat::Object>>, PhotoOnlyObjs);
 
   static constexpr const char* kShareSubject = "Dressup Your Pomplet Girl";
   static constexpr const char* kShareLead = "Download Here!";

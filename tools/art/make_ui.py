@@ -711,14 +711,15 @@ def make_share_card():
     svg = Svg(w, h)
     svg.add(rect(6, 16, w - 12, h - 22, 40, plain(OUTLINE, 0.2)))
     svg.add(rect(6, 6, w - 12, h - 22, 40, outlined(svg.lin([(0, WHITE), (1, mix(CREAM, PINK, 0.35))]))))
-    svg.add(rect(65, 58, 429, 744, 22, outlined(svg.lin([(0, lighter(ROSE, 0.3)), (1, ROSE)]))))
-    svg.add(rect(77, 70, 405, 720, 10, outlined(svg.lin([(0, lighter(SKY, 0.6)), (1, lighter(LAVENDER, 0.2))]), 3)))
-    for x, rot in ((92, -28), (468, 28)):
-        svg.add(rect(x - 50, 44, 100, 34, 6, plain(BUTTER, 0.85), transform=f"rotate({rot} {x} 60)"))
-        svg.add(rect(x - 50, 44, 100, 34, 6, line_paint(darker(BUTTER, 0.2), 2.5, 0.7), transform=f"rotate({rot} {x} 60)"))
+    # the photo's frame, 4:5 like the photo (the scene lays the photo on the inner part)
+    svg.add(rect(43, 150, 474, 586, 22, outlined(svg.lin([(0, lighter(ROSE, 0.3)), (1, ROSE)]))))
+    svg.add(rect(55, 162, 450, 562, 10, outlined(svg.lin([(0, lighter(SKY, 0.6)), (1, lighter(LAVENDER, 0.2))]), 3)))
+    for x, rot in ((70, -28), (490, 28)):
+        svg.add(rect(x - 50, 136, 100, 34, 6, plain(BUTTER, 0.85), transform=f"rotate({rot} {x} 152)"))
+        svg.add(rect(x - 50, 136, 100, 34, 6, line_paint(darker(BUTTER, 0.2), 2.5, 0.7), transform=f"rotate({rot} {x} 152)"))
     for x, c in ((200, PINK), (280, ROSE), (360, LILAC)):
-        svg.add(path(heart_d(x, 32, 24), outlined(c, 3)))
-    svg.add(path("M 65,822" + "".join(f" Q {x + 14.3},{835} {x + 28.6},822" for x in [65 + 28.6 * k for k in range(15)]),
+        svg.add(path(heart_d(x, 84, 24), outlined(c, 3)))
+    svg.add(path("M 65,782" + "".join(f" Q {x + 14.3},{795} {x + 28.6},782" for x in [65 + 28.6 * k for k in range(15)]),
                  line_paint(PINK, 4)))
     # the counter's row, with its heart drawn by the scene
     svg.add(rect(120, 846, 320, 64, 32, plain(WHITE, 0.9)))
@@ -883,15 +884,47 @@ def make_menu_bg():
     svg.save("ui/menu_bg.svg")
 
 
-def make_gameplay_bg():
-    svg = Svg(720, 1280)
+def room_wall(svg, x0, x1):
     wall = svg.lin([(0, lighter(PINK, 0.45)), (1, lighter(PINK, 0.15))])
-    svg.add(rect(0, 0, 720, 860, 0, plain(wall)))
-    for x in range(0, 720, 80):
+    svg.add(rect(x0, 0, x1 - x0, 860, 0, plain(wall)))
+    for x in range(x0, x1, 80):
         svg.add(rect(x, 0, 40, 860, 0, plain(WHITE, 0.28)))
         for y in range(40, 700, 80):
             svg.add(path(heart_d(x + 20, y + (40 if (x // 80) % 2 else 0), 14), plain(ROSE, 0.18)))
-    svg.add(rect(0, 0, 720, 26, 0, plain(lighter(ROSE, 0.5))), path("M 0,26 L 720,26", line_paint(BG_LINE, 3)))
+    svg.add(rect(x0, 0, x1 - x0, 26, 0, plain(lighter(ROSE, 0.5))), path(f"M {x0},26 L {x1},26", line_paint(BG_LINE, 3)))
+
+
+def room_floor(svg, x0, x1):
+    svg.add(rect(x0, 700, x1 - x0, 160, 0, plain(lighter(LAVENDER, 0.45))))
+    for x in range(x0, x1, 60):
+        svg.add(rect(x + 8, 716, 44, 124, 8, line_paint(lighter(LILAC, 0.3), 3, 0.6)))
+    svg.add(rect(x0, 696, x1 - x0, 12, 0, plain(WHITE)), path(f"M {x0},696 L {x1},696", line_paint(BG_LINE, 3)))
+    svg.add(rect(x0, 850, x1 - x0, 430, 0, plain(svg.lin([(0, "#f7dcc6"), (1, "#fbe9dc")]))))
+    for y in range(890, 1280, 56):
+        svg.add(path(f"M {x0},{y} L {x1},{y}", line_paint(mix("#f7dcc6", CARAMEL, 0.25), 2, 0.45)))
+    svg.add(rect(x0, 842, x1 - x0, 18, 0, plain(WHITE)),
+            path(f"M {x0},842 L {x1},842 M {x0},860 L {x1},860", line_paint(BG_LINE, 3)))
+
+
+# How far the photo's backdrop reaches past each side of the screen's room
+# (the photo frames the posed pair, a little wider than the screen); a whole
+# number of wall stripes and wainscot panels, so both meet the room's.
+PHOTO_BG_PAD = 240
+
+
+def make_photo_bg():
+    pad = PHOTO_BG_PAD
+    svg = Svg(720 + 2 * pad, 1280)
+    svg.add(f'<g transform="translate({pad},0)">')
+    room_wall(svg, -pad, 720 + pad)
+    room_floor(svg, -pad, 720 + pad)
+    svg.add("</g>")
+    svg.save("ui/photo_bg.svg")
+
+
+def make_gameplay_bg():
+    svg = Svg(720, 1280)
+    room_wall(svg, 0, 720)
     # fairy lights
     svg.add(path("M -10,60 Q 180,130 360,70 Q 540,130 730,60", line_paint(BG_LINE, 3)))
     for k in range(15):
@@ -928,14 +961,7 @@ def make_gameplay_bg():
         svg.add(rect(x - 4, y - 4, w + 8, 14, 6, outlined(lighter(c, 0.3), 3).replace(OUTLINE, BG_LINE)))
         svg.add(path(f"M {x + w / 2},{y + 10} L {x + w / 2},{y + h}", line_paint(ROSE, 5, 0.8)))
     # wainscot, skirting and a calm floor for the grids
-    svg.add(rect(0, 700, 720, 160, 0, plain(lighter(LAVENDER, 0.45))))
-    for x in range(0, 720, 60):
-        svg.add(rect(x + 8, 716, 44, 124, 8, line_paint(lighter(LILAC, 0.3), 3, 0.6)))
-    svg.add(rect(0, 696, 720, 12, 0, plain(WHITE)), path("M 0,696 L 720,696", line_paint(BG_LINE, 3)))
-    svg.add(rect(0, 850, 720, 430, 0, plain(svg.lin([(0, "#f7dcc6"), (1, "#fbe9dc")]))))
-    for y in range(890, 1280, 56):
-        svg.add(path(f"M 0,{y} L 720,{y}", line_paint(mix("#f7dcc6", CARAMEL, 0.25), 2, 0.45)))
-    svg.add(rect(0, 842, 720, 18, 0, plain(WHITE)), path("M 0,842 L 720,842 M 0,860 L 720,860", line_paint(BG_LINE, 3)))
+    room_floor(svg, 0, 720)
     svg.add(ellipse(360, 900, 300, 40, plain(LILAC, 0.22)))
     # potted plant at the left corner
     svg.add(path(rounded_d([(52, 752), (132, 752), (120, 852), (64, 852)], 0.15), outlined(PEACH, 3).replace(OUTLINE, BG_LINE)))
@@ -977,6 +1003,7 @@ def main():
     make_share_bg()
     make_menu_bg()
     make_gameplay_bg()
+    make_photo_bg()
 
 
 if __name__ == "__main__":

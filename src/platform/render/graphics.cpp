@@ -122,7 +122,19 @@ Picture Graphics::screenshot() {
 
 Picture Graphics::capture(const Camera& camera) {
   const PixelRect screenArea = screen().screenArea();
-  const int w = screenArea.w * 2, h = screenArea.h * 2;
+  return captureWhole(camera, screenArea.w, screenArea.h);
+}
+
+Picture Graphics::capture(const Camera& camera, int width, int height) {
+  const ViewportRect& vp = camera.viewport();
+  // The whole view, at the size that gives the viewport the size asked.
+  const int fullW = std::max(1, static_cast<int>(std::lround(width / std::max(vp.width, 1e-3f))));
+  const int fullH = std::max(1, static_cast<int>(std::lround(height / std::max(vp.height, 1e-3f))));
+  return captureWhole(camera, fullW, fullH);
+}
+
+Picture Graphics::captureWhole(const Camera& camera, int fullW, int fullH) {
+  const int w = fullW * 2, h = fullH * 2;
   // Recorded first, so that its new pictures are rasterised together.
   DrawRecord record;
   record.reset(w, h);

@@ -55,6 +55,10 @@ class Graphics : public Service {
   // The camera's view rendered at the screen's size with 4x anti-aliasing,
   // its viewport cut out.
   Picture capture(const Camera& camera);
+  // The same, drawn so that its viewport comes out at width x height
+  // whatever the screen's size: the view's height fills the picture and its
+  // width follows the picture's shape (nothing is stretched).
+  Picture capture(const Camera& camera, int width, int height);
 
   // The enabled camera of lowest depth (first in scene order on ties).
   Camera* mainCamera() const;
@@ -62,6 +66,8 @@ class Graphics : public Service {
 
  private:
   void drawWorld(Renderer& target, const WorldView& view);
+  // The camera's whole view drawn at fullW x fullH, its viewport cut out.
+  Picture captureWhole(const Camera& camera, int fullW, int fullH);
   // Records the frame into the next record.
   void recordFrame(bool exactSizes);
   // Notes a part of the screen as drawn, for the next present.

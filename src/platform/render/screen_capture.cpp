@@ -27,7 +27,12 @@ ScreenCapture& ScreenCapture::inScene(Engine& engine) {
 
 void ScreenCapture::capture(Camera& camera, int width, int height, Completion done) {
   if (width < 0 || height < 0) throw std::invalid_argument("a capture size cannot be negative");
-  requests_.push_back({&camera, width, height, std::move(done), engine().frameCount()});
+  requests_.push_back({&camera, width, height, false, std::move(done), engine().frameCount()});
+}
+
+void ScreenCapture::captureDrawnAt(Camera& camera, int width, int height, Completion done) {
+  if (width <= 0 || height <= 0) throw std::invalid_argument("a drawn capture needs a size");
+  requests_.push_back({&camera, width, height, true, std::move(done), engine().frameCount()});
 }
 
 void ScreenCapture::update() {
@@ -47,7 +52,7 @@ void ScreenCapture::update() {
       continue;
     }
     engine().guard(this, "capture of ", camera->describe(), [&] {
-      Picture picture = graphics.capture(*camera);
+      Picture picture = r.drawnAt ? graphics.capture(*camera, r.width, r.height) : graphics.capture(*camera);
       const int w = r.width ? r.width : picture.width;
       const int h = r.height ? r.height : picture.height;
       if (w != picture.width || h != picture.height) picture = resize(picture, w, h);

@@ -27,6 +27,9 @@ class ScreenCapture : public Component {
   // camera's own pixel size). `done` runs in the update of a later frame; a
   // request dies with this object or with its camera.
   void capture(Camera& camera, int width, int height, Completion done);
+  // The same, but the camera drawn at width x height instead of scaled from
+  // the screen's size: a picture as sharp at that size on any window.
+  void captureDrawnAt(Camera& camera, int width, int height, Completion done);
   size_t pendingCount() const { return requests_.size(); }
 
  protected:
@@ -36,6 +39,7 @@ class ScreenCapture : public Component {
   struct Request {
     Ref<Camera> camera;
     int width = 0, height = 0;
+    bool drawnAt = false;
     Completion done;
     uint64_t frame = 0;  // the frame that asked
   };

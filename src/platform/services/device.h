@@ -13,6 +13,7 @@
 namespace plat {
 
 enum class ScreenOrientation { Portrait };
+struct CommandResult;
 
 class Device : public Service {
  public:
@@ -26,6 +27,9 @@ class Device : public Service {
   // control characters are refused.
   bool openUrl(const std::string& url);
   const std::vector<std::string>& openedUrls() const { return opened_; }
+  // Shows a folder in the desktop's file manager through the same opener;
+  // `done` hears how the opener ended (Commands).
+  void openFolder(const std::filesystem::path& folder, std::function<void(const CommandResult&)> done);
   // The program given each address; also used headless once set (tests put
   // a stand-in here to go through the real spawn path).
   void setOpener(std::string program) { opener_ = std::move(program); }

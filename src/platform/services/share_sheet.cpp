@@ -17,15 +17,27 @@ std::string describe(const SharedContent& c) {
 
 bool ShareSheet::open(const SharedContent& content) {
   requests_.push_back(content);
-  if (engine_.config().headless || !Device::hasProgram(opener_)) {
+  if (!presenter_) return email(content);
+  log::info("Share: " + describe(content));
+  presenter_(content);
+  return true;
+}
+
+bool ShareSheet::email(const SharedContent& content, Commands::Done done) {
+  Commands& commands = engine_.service<Commands>();
+  if (!commands.startsPrograms() || !Device::hasProgram(opener_)) {
     log::info("Share (recorded, no share sheet here): " + describe(content));
+    CommandResult result;
+    result.kind = commands.startsPrograms() ? CommandResult::Kind::Missing : CommandResult::Kind::Recorded;
+    result.program = opener_;
+    commands.tell(std::move(result), std::move(done));
     return false;
   }
   std::vector<std::string> argv{opener_};
   if (!content.subject.empty()) argv.insert(argv.end(), {"--subject", content.subject});
   if (!content.text.empty()) argv.insert(argv.end(), {"--body", content.text});
   for (const std::string& f : content.files) argv.insert(argv.end(), {"--attach", f});
-  return engine_.service<Device>().spawn(argv);
+  return commands.run(std::move(argv), {}, std::move(done));
 }
 
 ShareRequest& ShareRequest::addFile(const std::string& path) {

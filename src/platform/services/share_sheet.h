@@ -1,13 +1,17 @@
 #pragma once
-// The system share sheet: a file, a subject and a text handed to the
-// desktop's mail/share opener. Headless runs, and desktops without one,
-// record the request and log it instead.
+// The system share sheet: a file, a subject and a text. A phone shows its
+// own sheet; a desktop has none, so the game presents its own (a presenter
+// set here), whose choices include the mail request: every value handed to
+// the desktop's mail opener as its own argument. Headless runs, and
+// desktops without an opener, record the mail request and log it instead.
 //
 //   plat::ShareRequest(engine).addFile(path).setSubject("Hi").setText("Look!").share();
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/services/commands.h"
 
 namespace plat {
 
@@ -22,9 +26,18 @@ class ShareSheet : public Service {
  public:
   explicit ShareSheet(Engine& engine) : engine_(engine) {}
 
-  // Opens the sheet with the content (every value its own argument of the
-  // opener). Always recorded; true when the opener was started.
+  using Presenter = std::function<void(const SharedContent&)>;
+
+  // Opens the sheet with the content: the presenter when one is set, else
+  // the mail request. Always recorded; true when something was shown or
+  // the opener was started.
   bool open(const SharedContent& content);
+  // The mail request alone (every value its own argument of the opener);
+  // `done` hears how the opener ended. True when it was started.
+  bool email(const SharedContent& content, Commands::Done done = {});
+  // What stands in for the system's sheet; empty for none.
+  void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+  bool hasPresenter() const { return static_cast<bool>(presenter_); }
   // Everything asked for so far, oldest first.
   const std::vector<SharedContent>& requests() const { return requests_; }
 
@@ -35,6 +48,7 @@ class ShareSheet : public Service {
  private:
   Engine& engine_;
   std::string opener_ = "xdg-email";
+  Presenter presenter_;
   std::vector<SharedContent> requests_;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/base/log.h"
 #include "platform/base/read_file.h"
 #include "platform/core/json_record.h"
+#include "platform/services/commands.h"
 
 extern char** environ;
 
@@ -85,6 +86,13 @@ bool Device::openUrl(const std::string& url) {
     prog = "xdg-open";
   }
   return spawn({prog, url});
+}
+
+void Device::openFolder(const std::filesystem::path& folder, std::function<void(const CommandResult&)> done) {
+  // Absolute, so that the opener cannot take it for an option.
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(folder, ec);
+  engine_.service<Commands>().run({opener_.empty() ? "xdg-open" : opener_, where.string()}, {}, std::move(done));
 }
 
 bool Device::spawn(const std::vector<std::string>& args) {
