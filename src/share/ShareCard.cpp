@@ -48,10 +48,13 @@ void ShareCard::present(const plat::SharedContent& content) {
   if (picture) {
     photo->setPicture(*picture);
     saved->setText("Saved in " + shown(f.parent_path()) + " as " + f.filename().string());
-  } else {
-    if (!f.empty()) plat::log::error("The share card cannot show " + f.string() + ": " + why);
+  } else if (f.empty()) {
     photo->setPicture(plat::Picture{1, 1, {255, 255, 255}});
     saved->setText("Not saved: " + why);
+  } else {
+    plat::log::error("The share card cannot show " + f.string() + ": " + why);
+    photo->setPicture(plat::Picture{1, 1, {255, 255, 255}});
+    saved->setText("Cannot show " + f.filename().string() + ": " + why);
   }
   for (auto* line : {&folderStatus, &copyStatus, &emailStatus}) (*line)->setText("");
   panel->setActive(true);
@@ -59,9 +62,14 @@ void ShareCard::present(const plat::SharedContent& content) {
 
 void ShareCard::report(plat::Ref<plat::Text> line, const std::string& worked, const plat::CommandResult& result) {
   if (!line) return;
-  if (result.succeeded()) return line->setText(worked);
-  if (result.kind == plat::CommandResult::Kind::Recorded) return line->setText("Not started: " + result.describe());
-  line->setText("Did not work: " + result.describe());
+  std::string said = worked;
+  if (result.kind == plat::CommandResult::Kind::Recorded) {
+    said = "Not started: " + result.describe();
+  } else if (!result.succeeded()) {
+    said = "Did not work: " + result.describe();
+  }
+  plat::log::info("Share card, " + line->object().name() + ": " + said);
+  line->setText(std::move(said));
 }
 
 plat::Commands::Done ShareCard::reporter(plat::Ref<plat::Text> line, std::string worked) {

@@ -64,7 +64,7 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   for (const char* line : {"I Yes Ads : 3\n", "I Yes Ads : 6\n", "I Yes Ads : 9\n", "I Yes Ads : 12\n"})
     EXPECT_EQ(count(log, line), 1u) << line;
   EXPECT_EQ(count(log, "I Ad\n"), 4u);
-  EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nI Saved at: "), 1u);
+  EXPECT_EQ(count(log, "I Result - Texture resolution: 1024 x 1280\nI Saved at: "), 1u);
   EXPECT_EQ(count(log, "I Share (recorded, no share sheet here): subject \"Dressup Your Pomplet Girl\""), 1u);
   // Return goes straight to the menu: no loading screen, no interstitial after the share.
   const std::string afterShare = log.substr(log.find("I Share (recorded"));
@@ -72,7 +72,7 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   EXPECT_EQ(afterShare.find("Interstitial Showed"), std::string::npos) << afterShare;
   EXPECT_EQ(afterShare.find("OnInterstitialAdOpenedEvent"), std::string::npos) << afterShare;
 
-  // One photo, a real picture of the scene at the camera's size.
+  // One photo, a real picture of the scene at the photo's size.
   std::vector<std::filesystem::path> photos;
   for (const auto& e : std::filesystem::directory_iterator(dir.path() / "data")) {
     const std::string name = e.path().filename().string();
@@ -84,24 +84,24 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
   EXPECT_EQ(name.substr(name.size() - 4), ".jpg");
   EXPECT_NE(log.find("file " + photos[0].string()), std::string::npos) << "the share carried another file";
   const plat::Picture photo = plat::decodeImage(bytesOf(photos[0]));
-  EXPECT_EQ(photo.width, 720);
+  EXPECT_EQ(photo.width, 1024);
   EXPECT_EQ(photo.height, 1280);
   const auto [lo, hi] = std::minmax_element(photo.rgb.begin(), photo.rgb.end());
   EXPECT_GT(*hi - *lo, 150) << "the photo is blank";
   // The done control, green at the top middle while it was offered, is not
-  // in the photo.
-  auto greenAtDone = [](const plat::Picture& p) {
+  // in the photo (whose middle is a little right of the screen's).
+  auto greenAtDone = [](const plat::Picture& p, int x0, int y0) {
     int n = 0;
-    for (int y = 60; y < 140; ++y)
-      for (int x = 320; x < 400; ++x) {
+    for (int y = y0; y < y0 + 80; ++y)
+      for (int x = x0; x < x0 + 80; ++x) {
         const uint8_t* px = &p.rgb[(static_cast<size_t>(y) * p.width + x) * 3];
         if (px[1] > px[0] + 40 && px[1] > px[2] + 40) ++n;
       }
     return n;
   };
   const plat::Picture offered = plat::decodeImage(bytesOf(dir.path() / "22_done_offered.png"));
-  EXPECT_GT(greenAtDone(offered), 1000);
-  EXPECT_EQ(greenAtDone(photo), 0);
+  EXPECT_GT(greenAtDone(offered, 320, 60), 1000);
+  EXPECT_EQ(greenAtDone(photo, 460, 56), 0);
 }
 
 }  // namespace
