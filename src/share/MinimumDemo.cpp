@@ -94,8 +94,10 @@ plat::Routine MinimumDemo::co_StopUpdateNumbers(int delay) {
   stopRoutines("co_UpdateNumbers");
 }
 
-std::string MinimumDemo::shareText() const {
-  return std::string(kShareLead) + build_settings::kStorePagePrefix + engine().service<plat::Device>().appIdentifier();
+std::string MinimumDemo::shareText() const { return shareTextOf(engine()); }
+
+std::string MinimumDemo::shareTextOf(plat::Engine& engine) {
+  return std::string(kShareLead) + build_settings::kStorePagePrefix + engine.service<plat::Device>().appIdentifier();
 }
 
 void MinimumDemo::Sharing() {

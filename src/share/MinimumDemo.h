@@ -44,6 +44,7 @@ class MinimumDemo : public plat::Component {
 
   // The text of the share request: the lead glued to the store page.
   std::string shareText() const;
+  static std::string shareTextOf(plat::Engine& engine);
 
  protected:
   void onEnable() override;

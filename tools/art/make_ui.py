@@ -154,6 +154,10 @@ def icon_parts(name):
                 ("path", dict(d=rounded_d([(-2, -26), (-26, -10), (-2, 6)], 0.2)), 0)], []
     if name == "play":
         return [("path", dict(d=rounded_d([(-15, -25), (27, 0), (-15, 25)], 0.25)), 0)], []
+    if name == "photos":
+        return [("rect", dict(x=-27, y=-21, width=54, height=42, rx=7, ry=7), 0)], \
+               [rect(-20, -14, 40, 28, 3, plain("HOLE")),
+                path("M -18,12 L -6,-2 L 2,6 L 8,0 L 18,12 Z", plain(WHITE)), circle(9, -6, 4, plain(WHITE))]
     if name == "music":
         return [("ellipse", dict(cx=-12, cy=16, rx=10, ry=8, transform="rotate(-20 -12 16)"), 0),
                 ("ellipse", dict(cx=16, cy=10, rx=10, ry=8, transform="rotate(-20 16 10)"), 0),
@@ -180,7 +184,7 @@ def white_icon(name, cx, cy, s, hole, fill=WHITE):
 
 ICON_BUTTONS = {"settings": ("gear", LILAC), "rate": ("star", HONEY), "privacy": ("shield", TEAL),
                 "home": ("house", SKY), "done": ("check", GREEN), "close": ("close", RED),
-                "share": ("share", ROSE), "return": ("return", PEACH)}
+                "share": ("share", ROSE), "return": ("return", PEACH), "gallery": ("photos", SKY)}
 
 
 def make_icon_button(name):

@@ -1,7 +1,9 @@
 #include "platform/services/photo_album.h"
 
-#include <ctime>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <tuple>
 
 #include "platform/base/log.h"
 #include "platform/base/save_file.h"
@@ -12,7 +14,63 @@ namespace {
 // Enough for a burst of captures in one millisecond, and for a folder that
 // already holds a run of equal names; beyond that something else is wrong.
 constexpr int kMaxTries = 1000;
+
+// "Photo_<time>" or "Photo_<time> <n>", with ".jpg": the time and the counter.
+std::optional<std::pair<std::string, int>> photoName(const std::string& name) {
+  const std::string prefix = "Photo_", ext = ".jpg";
+  if (name.size() <= prefix.size() + ext.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    return std::nullopt;
+  std::string stem = name.substr(0, name.size() - ext.size());
+  int counter = 1;
+  if (const size_t space = stem.rfind(' '); space != std::string::npos) {
+    const std::string n = stem.substr(space + 1);
+    if (n.empty() || n.size() > 6 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    counter = std::stoi(n);
+    stem.resize(space);
+  }
+  return std::pair{stem, counter};
+}
 }  // namespace
+
+std::vector<std::filesystem::path> PhotoAlbum::photos() const {
+  struct Found {
+    std::string stem;
+    int counter;
+    std::filesystem::path path;
+  };
+  std::vector<Found> found;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(folder(), ec);
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    if (auto n = photoName(it->path().filename().string())) found.push_back({n->first, n->second, it->path()});
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    return std::tie(a.stem, a.counter, a.path) > std::tie(b.stem, b.counter, b.path);
+  });
+  std::vector<std::filesystem::path> out;
+  out.reserve(found.size());
+  for (Found& f : found) out.push_back(std::move(f.path));
+  return out;
+}
+
+bool PhotoAlbum::remove(const std::filesystem::path& photo) {
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::absolute(folder(), ec);
+  if (photo.parent_path() != dir || !photoName(photo.filename().string()) ||
+      !std::filesystem::is_regular_file(std::filesystem::symlink_status(photo, ec))) {
+    log::error("Not deleting " + photo.string() + ": it is not one of the photos in " + dir.string());
+    return false;
+  }
+  if (!std::filesystem::remove(photo, ec)) {
+    log::error("Cannot delete the photo " + photo.string() + ": " + (ec ? ec.message() : "it is gone"));
+    return false;
+  }
+  log::info("Deleted the photo " + photo.string());
+  return true;
+}
 
 PhotoAlbum::PhotoAlbum(Engine& engine) : engine_(engine), clock_([] { return std::chrono::system_clock::now(); }) {}
 

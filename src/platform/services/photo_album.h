@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/media/image_codec.h"
@@ -24,6 +25,12 @@ class PhotoAlbum : public Service {
   // Writes the picture and returns its full path; nullopt, with one error
   // line, when it cannot be written. No partial file ever has the final name.
   std::optional<std::filesystem::path> saveJpeg(const Picture& picture);
+  // The photos in the folder, newest first (by the time in their names, a
+  // counter after the same time being newer).
+  std::vector<std::filesystem::path> photos() const;
+  // Deletes that one photo; false, with one error line, for a file that is
+  // not one of the folder's photos or cannot be removed.
+  bool remove(const std::filesystem::path& photo);
   // The folder the photos go to (created on the first save).
   std::filesystem::path folder() const;
   static std::filesystem::path folderFor(const EngineConfig& config);
