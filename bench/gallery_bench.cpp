@@ -62,6 +62,7 @@ void BM_GalleryOpensAFolderOf500Photos(benchmark::State& state) {
     c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
     c.dataDir = dir / "data";
     c.seed = 1;
+    c.fixedStep = false;  // a window's clock: frames never wait for the worker
     plat::Engine engine(c);
     engine.loadSceneNow("1.0.Main Menue");
     plat::Graphics& g = engine.service<plat::Graphics>();
