@@ -28,10 +28,10 @@ void ShareCard::onEnable() {
   plat::Ref<ShareCard> self(this);
   engine().service<plat::ShareSheet>().setPresenter([self](const plat::SharedContent& content) {
     if (self) self->present(content);
-  });
+  }, this);
 }
 
-void ShareCard::onDisable() { engine().service<plat::ShareSheet>().setPresenter({}); }
+void ShareCard::onDisable() { engine().service<plat::ShareSheet>().clearPresenter(this); }
 
 bool ShareCard::showing() const { return panel->activeSelf(); }
 

@@ -35,8 +35,15 @@ class ShareSheet : public Service {
   // The mail request alone (every value its own argument of the opener);
   // `done` hears how the opener ended. True when it was started.
   bool email(const SharedContent& content, Commands::Done done = {});
-  // What stands in for the system's sheet; empty for none.
-  void setPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+  // What stands in for the system's sheet, and who set it: a scene's
+  // stand-in that goes clears only its own, not the next scene's.
+  void setPresenter(Presenter presenter, const void* owner) {
+    presenter_ = std::move(presenter);
+    presenterOwner_ = owner;
+  }
+  void clearPresenter(const void* owner) {
+    if (owner == presenterOwner_) setPresenter({}, nullptr);
+  }
   bool hasPresenter() const { return static_cast<bool>(presenter_); }
   // Everything asked for so far, oldest first.
   const std::vector<SharedContent>& requests() const { return requests_; }
@@ -49,6 +56,7 @@ class ShareSheet : public Service {
   Engine& engine_;
   std::string opener_ = "xdg-email";
   Presenter presenter_;
+  const void* presenterOwner_ = nullptr;
   std::vector<SharedContent> requests_;
 };
 

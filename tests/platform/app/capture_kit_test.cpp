@@ -12,6 +12,7 @@
 #include "platform/base/log.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
+#include "platform/render/graphics.h"
 #include "platform/render/screen_capture.h"
 #include "platform/services/photo_album.h"
 #include "render_fixture.h"
@@ -115,6 +116,35 @@ TEST_F(CaptureKit, AGivenSizeScalesThePictureAndZeroKeepsTheCameras) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->width, 360);
   EXPECT_EQ(got->height, 320);
+}
+
+// Drawn at a size instead of scaled from the screen: as sharp on a small
+// window, and a wider picture sees more of the world rather than a stretch.
+TEST_F(CaptureKit, ACaptureDrawnAtASizeDoesNotDependOnTheScreen) {
+  engine.service<plat::Graphics>().setScreen(plat::makeSurfaceRenderer(270, 480));
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{720, 1280}, Case{1024, 1280}}) {
+    got.reset();
+    plat::ScreenCapture::inScene(engine).captureDrawnAt(camera(), c.w, c.h, [this](const plat::Picture& p) { got = p; });
+    runFrames(engine, 1);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->width, c.w);
+    EXPECT_EQ(got->height, c.h);
+    // The red square, one world unit, is 128 pixels wide in both.
+    const int mid = c.w / 2;
+    EXPECT_EQ(pixel(*got, mid - 60, 640), kRed) << c.w;
+    EXPECT_EQ(pixel(*got, mid + 60, 640), kRed) << c.w;
+    EXPECT_EQ(pixel(*got, mid - 70, 640), kBackground) << c.w;
+    EXPECT_EQ(pixel(*got, mid + 70, 640), kBackground) << c.w;
+  }
+  // Without a size the screen's stays the picture's.
+  got.reset();
+  ask();
+  runFrames(engine, 1);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->width, 270);
 }
 
 TEST_F(CaptureKit, ARequestDiesWithItsSceneAndACompletionMayAskAgain) {
