@@ -117,10 +117,10 @@ void Gallery::CancelDelete() { confirm->setActive(false); }
 void Gallery::ConfirmDelete() {
   confirm->setActive(false);
   if (shown_.empty()) return;
-  if (engine().service<plat::PhotoAlbum>().remove(shown_)) {
-    engine().service<plat::Thumbnails>().forget(shown_);
-    std::erase(photos_, shown_);
-  }
+  plat::PhotoAlbum& album = engine().service<plat::PhotoAlbum>();
+  if (album.remove(shown_)) engine().service<plat::Thumbnails>().forget(shown_);
+  // Read again: a photo gone meanwhile goes from the pages too.
+  photos_ = album.photos();
   CloseViewer();
   showPage(page_);
 }

@@ -59,8 +59,12 @@ std::vector<std::filesystem::path> PhotoAlbum::photos() const {
 bool PhotoAlbum::remove(const std::filesystem::path& photo) {
   std::error_code ec;
   const std::filesystem::path dir = std::filesystem::absolute(folder(), ec);
-  if (photo.parent_path() != dir || !photoName(photo.filename().string()) ||
-      !std::filesystem::is_regular_file(std::filesystem::symlink_status(photo, ec))) {
+  const auto status = std::filesystem::symlink_status(photo, ec);
+  if (photo.parent_path() == dir && photoName(photo.filename().string()) && !std::filesystem::exists(status)) {
+    log::error("Cannot delete the photo " + photo.string() + ": it is gone");
+    return false;
+  }
+  if (photo.parent_path() != dir || !photoName(photo.filename().string()) || !std::filesystem::is_regular_file(status)) {
     log::error("Not deleting " + photo.string() + ": it is not one of the photos in " + dir.string());
     return false;
   }
