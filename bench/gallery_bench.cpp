@@ -53,7 +53,7 @@ std::filesystem::path photoFolder() {
 
 void BM_GalleryOpensAFolderOf500Photos(benchmark::State& state) {
   const std::filesystem::path dir = photoFolder();
-  double worstMs = 0, readyMs = 0;
+  double worstMs = 0, readyMs = 0, openMs = 0;
   int frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -78,7 +78,10 @@ void BM_GalleryOpensAFolderOf500Photos(benchmark::State& state) {
     double worst = 0;
     auto step = [&](bool open) {
       const auto t0 = Clock::now();
-      if (open) gallery.Open();
+      if (open) {
+        gallery.Open();
+        openMs = std::max(openMs, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+      }
       engine.frame(1.0 / 60);
       g.drawChanges();
       worst = std::max(worst, std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -99,6 +102,7 @@ void BM_GalleryOpensAFolderOf500Photos(benchmark::State& state) {
   }
   state.counters["worst_frame_ms"] = worstMs;
   state.counters["page_ready_ms"] = readyMs;
+  state.counters["open_call_ms"] = openMs;
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_GalleryOpensAFolderOf500Photos)->Iterations(5)->Unit(benchmark::kMillisecond);
