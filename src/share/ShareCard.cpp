@@ -42,18 +42,16 @@ std::filesystem::path ShareCard::file() const {
 void ShareCard::present(const plat::SharedContent& content) {
   content_ = content;
   const std::filesystem::path f = file();
-  std::string why = "it was not saved";
+  std::string why;
   std::optional<plat::Picture> picture;
   if (!f.empty()) picture = plat::readPictureFile(f, &why);
+  photo->setPicture(picture ? *picture : plat::Picture{1, 1, {255, 255, 255}});
   if (picture) {
-    photo->setPicture(*picture);
     saved->setText("Saved in " + shown(f.parent_path()) + " as " + f.filename().string());
   } else if (f.empty()) {
-    photo->setPicture(plat::Picture{1, 1, {255, 255, 255}});
-    saved->setText("Not saved: " + why);
+    saved->setText("Not saved: this photo could not be written");
   } else {
     plat::log::error("The share card cannot show " + f.string() + ": " + why);
-    photo->setPicture(plat::Picture{1, 1, {255, 255, 255}});
     saved->setText("Cannot show " + f.filename().string() + ": " + why);
   }
   for (auto* line : {&folderStatus, &copyStatus, &emailStatus}) (*line)->setText("");

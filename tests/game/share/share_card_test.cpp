@@ -173,6 +173,14 @@ TEST_P(ShareCardBroken, APhotoThatCannotBeReadIsSaidOnTheCard) {
   card->Close();
   EXPECT_FALSE(card->showing());
 }
+TEST_P(ShareCardBroken, WithoutAFileTheCardSaysSoAndHasNothingToCopy) {
+  plat::ShareRequest(engine).addFile("").setSubject("S").setText("T").share();
+  ASSERT_TRUE(card->showing());
+  EXPECT_EQ(line("Saved"), "Not saved: this photo could not be written");
+  card->CopyPhoto();
+  engine.frame(kStep);
+  EXPECT_EQ(line("Copy Status"), "Nothing to copy: the photo was not saved");
+}
 INSTANTIATE_TEST_SUITE_P(Tools, ShareCardBroken,
                          ::testing::Values(Tools{"Missing", {}, 0, false, "", "", "", ""}),
                          [](const auto& info) { return std::string(info.param.label); });
