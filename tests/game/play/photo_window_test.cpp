@@ -53,7 +53,7 @@ TEST(PhotoInASmallWindow, IsFullSizeFramesThePairAndTheCardsChoicesWork) {
                           " DISPLAY=" + x.display() + " WAYLAND_DISPLAY= SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + POMPLET_BINARY +
                           " --scale 0.375 --seed 3 --data-dir data --log log.txt --script " + POMPLET_TEST_DIR +
                           "/scripts/full_game.txt 2>stderr.txt";
-  ASSERT_EQ(runCommand(cmd, 150), 0) << readFile(dir.path() / "stderr.txt");
+  ASSERT_EQ(runCommand(cmd, 80), 0) << readFile(dir.path() / "stderr.txt");
   const std::string log = readFile(dir.path() / "log.txt");
   ASSERT_EQ(log.find("running headless"), std::string::npos) << "no window was opened";
 
