@@ -155,6 +155,30 @@ TEST_F(GalleryTest, AShownPhotoIsSharedAgainThroughTheShareCard) {
   EXPECT_TRUE(at("Gallery/Panel").activeInHierarchy());
 }
 
+// The back key closes the panel on top, one a press: the share card, the
+// question (keeping the photo), the full view, the gallery; only then does
+// the menu ask whether to leave.
+TEST_F(GalleryTest, TheBackKeyClosesItsPanelsTopFirst) {
+  const auto before = files();
+  tap("Canvas/GalleryButton");
+  tap("Gallery/Panel/Box/Thumb 0");
+  tap("Gallery/Panel/Viewer/Box/ViewerDelete");
+  engine->service<ShareSheet>().open({{gallery->shown().string()}, "S", "T"});
+  const std::vector<std::string> panels = {"ShareCardHost/Panel", "Gallery/Panel/Viewer/Confirm", "Gallery/Panel/Viewer",
+                                           "Gallery/Panel", "Canvas/Exit Panel"};
+  for (size_t closed = 0; closed <= 4; ++closed) {
+    std::vector<std::string> open;
+    for (const std::string& p : panels)
+      if (at(p).activeInHierarchy()) open.push_back(p);
+    const std::vector<std::string> expected(panels.begin() + static_cast<long>(closed), panels.begin() + 4);
+    EXPECT_EQ(open, expected) << "after back " << closed;
+    engine->service<Input>().keyDown(Key::Escape);
+    engine->frame(kStep);
+  }
+  EXPECT_TRUE(at("Canvas/Exit Panel").activeInHierarchy());
+  EXPECT_EQ(files(), before);
+}
+
 TEST_F(GalleryTest, AnEmptyFolderSaysSo) {
   for (const std::string& n : names) std::filesystem::remove(dir.path() / "data" / n);
   tap("Canvas/GalleryButton");
