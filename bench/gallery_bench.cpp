@@ -107,4 +107,34 @@ void BM_GalleryOpensAFolderOf500Photos(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryOpensAFolderOf500Photos)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A thumbnail pressed: the photo read and shown full size, with its frame.
+void BM_GalleryShowsOnePhotoFullSize(benchmark::State& state) {
+  plat::EngineConfig c;
+  c.scenesDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "scenes";
+  c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
+  c.dataDir = photoFolder() / "data";
+  c.seed = 1;
+  plat::Engine engine(c);
+  engine.loadSceneNow("1.0.Main Menue");
+  plat::Graphics& g = engine.service<plat::Graphics>();
+  auto& gallery = engine.findByPath("Gallery")->require<Gallery>();
+  gallery.Open();
+  for (int i = 0; i < 10; ++i) {
+    engine.frame(1.0 / 60);
+    g.drawChanges();
+  }
+  int slot = 0;
+  for (auto _ : state) {
+    gallery.ThumbClicked(slot++ % 9);
+    engine.frame(1.0 / 60);
+    g.drawChanges();
+    state.PauseTiming();
+    gallery.CloseViewer();
+    engine.frame(1.0 / 60);
+    g.drawChanges();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GalleryShowsOnePhotoFullSize)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
