@@ -18,8 +18,11 @@ def world(x, y):
     return (x - DESIGN_W / 2) / PIXELS_PER_UNIT, (DESIGN_H / 2 - y) / PIXELS_PER_UNIT
 
 
-def scene(count):
-    out = [f"# Peer scene: bg.png and {count} sprites; written by bench/peer/make_peer_scenes.py.",
+def scene(count, walker=False):
+    """With a walker, the first sprite crosses the screen and back every four
+    seconds: a frame in which a little changes, as most of a game's are."""
+    out = [f"# Peer scene: bg.png and {count} sprites{', the first walking' if walker else ''};"
+           " written by bench/peer/make_peer_scenes.py.",
            "", '[node name="Main Camera"]', "position = (0, 0, -10)", "",
            '[component type="Camera"]', "orthographicSize = 5", "",
            '[node name="Background"]', "",
@@ -34,14 +37,23 @@ def scene(count):
         out += [f'[node name="S{k}"]', f"position = ({x:.6g}, {y:.6g}, 0)",
                 f"rotation = (0, 0, {degrees:.6g})", "scale = (0.5, 0.5, 1)", "",
                 '[component type="SpriteRenderer"]', f'sprite = res("s{k % 10}.png")', "pivot = (0, 1)", ""]
+        if walker and k == 0:
+            ex, ey = world(560, 1000)
+            out += ['[component type="Animator"]',
+                    f'clips = [{{name = "walk", loop = true, tracks = [{{path = "", property = "position", '
+                    f'keys = [(0, {x:.6g}, {y:.6g}), (2, {ex:.6g}, {ey:.6g}), (4, {x:.6g}, {y:.6g})]}}]}}]', ""]
     return "\n".join(out)
 
 
 def main():
     (HERE / "scenes").mkdir(exist_ok=True)
+    names = []
     for name, count in (("Peer", 60), ("Peer240", 240), ("Peer960", 960)):
         (HERE / "scenes" / f"{name}.scene").write_text(scene(count))
-    (HERE / "scenes" / "build_list.txt").write_text("# The peer scenes: 60 sprites, 240 and 960.\nPeer\nPeer240\nPeer960\n")
+        (HERE / "scenes" / f"{name}Walk.scene").write_text(scene(count, walker=True))
+        names += [name, name + "Walk"]
+    (HERE / "scenes" / "build_list.txt").write_text(
+        "# The peer scenes: 60 sprites, 240 and 960, each also with one walking.\n" + "".join(n + "\n" for n in names))
 
 
 if __name__ == "__main__":

@@ -17,23 +17,9 @@ if [ $# -lt 4 ]; then
 fi
 old_bin=$1 old_root=$2 new_bin=$3 new_root=$4 reps=${5:-3}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source=own_display.sh
+. "$here/own_display.sh"
 gcc -O2 -shared -fPIC $(pkg-config --cflags sdl2) "$here/present_count.c" -o "$work/present_count.so" -ldl
-if [ -z "${DISPLAY:-}" ]; then
-  exec 9>"$work/display"
-  Xvfb -displayfd 9 -screen 0 1280x1400x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(cat "$work/display")"
-fi
-export SDL_AUDIODRIVER=dummy
 ticks_per_s=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

@@ -203,7 +203,7 @@ bool DrawRecord::sameAs(const DrawRecord& o) const {
   return true;
 }
 
-std::vector<PixelRect> DrawRecord::changesSince(const DrawRecord& previous) const {
+std::vector<PixelRect> DrawRecord::changesSince(const DrawRecord& previous, bool exactClips) const {
   const DrawRecord& o = previous;
   if (width_ != o.width_ || height_ != o.height_) return {whole()};
   // The calls of both frames are lined up in order, identical with
@@ -256,7 +256,7 @@ std::vector<PixelRect> DrawRecord::changesSince(const DrawRecord& previous) cons
   mergeParts(parts);
   // A stretched call that a part cuts through is taken in whole, which may
   // reach further ones; a few rounds settle it.
-  for (int round = 0;; ++round) {
+  for (int round = 0; !exactClips; ++round) {
     bool grown = false;
     for (PixelRect& part : parts)
       for (const Call& c : calls_)

@@ -32,8 +32,10 @@ class DrawRecord final : public Renderer {
   // Where this frame differs from `previous`: a few rectangles covering every
   // call that differs, where it was drawn then and where it is drawn now.
   // Nothing when the frames are the same; the whole output when the size or
-  // the background differs, or the change covers most of it.
-  std::vector<PixelRect> changesSince(const DrawRecord& previous) const;
+  // the background differs, or the change covers most of it. A stretched
+  // call that a part cuts is taken in whole, unless the target clips such
+  // calls exactly (`exactClips`).
+  std::vector<PixelRect> changesSince(const DrawRecord& previous, bool exactClips = false) const;
   // Drops from this record's sprites the pixel sizes they were drawn at here
   // that `kept` does not draw them at: this record's target was drawn once.
   void forgetSizesNotIn(const DrawRecord& kept) const;

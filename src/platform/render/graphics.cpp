@@ -102,7 +102,7 @@ bool Graphics::drawChanges() {
     invalidated_ = false;
     return true;
   }
-  const std::vector<PixelRect> parts = r.changesSince(records_[1 - current_]);
+  const std::vector<PixelRect> parts = r.changesSince(records_[1 - current_], s.clipsExactly());
   if (parts.empty()) return false;
   r.replay(s, parts);
   noteChanged(parts);

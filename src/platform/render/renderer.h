@@ -52,6 +52,10 @@ class Renderer {
   // True when the pixels drawn stay until drawn over, so a frame can redraw
   // only what changed; a window that swaps buffers has stale ones after a present.
   virtual bool keepsPixels() const { return true; }
+  // True when a clipped stretched call draws inside the clip exactly what it
+  // draws there unclipped (a GPU's scissor); SDL's software blit rounds the
+  // source it cuts to whole pixels instead.
+  virtual bool clipsExactly() const { return false; }
   // A sprite (or, without one, a plain colour) on a quad whose corners are
   // top-left, top-right, bottom-right, bottom-left in output pixels. A vector
   // sprite gets pixels at the size the quad shows it at. `rasterScale` is the

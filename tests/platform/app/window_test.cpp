@@ -273,15 +273,19 @@ std::shared_ptr<plat::Sprite> gradient(int w, int h, uint32_t seed) {
   return plat::spriteFromSurface(std::move(s), 1.0f, "gradient");
 }
 
-// A window drawn in software on the display, opened in this process.
-std::unique_ptr<plat::WindowRenderer> openSoftwareWindow(const VirtualDisplay& x, float scale, std::string& error) {
+// A window on the display drawn the way asked ("software" or "accelerated"), opened in this process.
+std::unique_ptr<plat::WindowRenderer> openWindow(const VirtualDisplay& x, float scale, const char* drawing,
+                                                 std::string& error) {
   setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("POMPLET_WINDOW_DRAWING", "software", 1);
+  setenv("POMPLET_WINDOW_DRAWING", drawing, 1);
 #ifdef POMPLET_TEST_ASAN
   // The desktop bus library SDL's video opens keeps a buffer it never frees.
   __lsan::ScopedDisabler busBuffer;
 #endif
   return plat::WindowRenderer::open(scale, std::nullopt, error);
+}
+std::unique_ptr<plat::WindowRenderer> openSoftwareWindow(const VirtualDisplay& x, float scale, std::string& error) {
+  return openWindow(x, scale, "software", error);
 }
 }  // namespace
 
@@ -461,4 +465,128 @@ TEST(WindowSmoke, InputRedrawsOnlyWhatItChangesWhileLostPixelsRedrawTheWholeWind
   graphics.invalidate();
   frame();
   EXPECT_TRUE(window.read(whole).rgb == kept.rgb) << "the redrawn parts left other pixels than a whole redraw";
+}
+
+namespace {
+// A stretched picture under two squares that walk across it and one that
+// fades: each frame changes a few parts of the window.
+const std::string kWalkers = std::string(kCameraNode) +
+                             "[node name=\"Ground\"]\nposition = (-2.8125, 5, 0)\n"
+                             "[component type=\"SpriteRenderer\"]\nsprite = res(\"ground.png\")\npivot = (0, 1)\n"
+                             "sortingOrder = -1\n"
+                             "[node name=\"Red\"]\n[component type=\"SpriteRenderer\"]\nsprite = res(\"red.svg\")\n"
+                             "[component type=\"Animator\"]\nclips = [{name = \"walk\", loop = true, tracks = [{path = \"\", "
+                             "property = \"position\", keys = [(0, -2, 3), (0.5, 2, -1), (1, -2, -3)]}]}]\n"
+                             "[node name=\"Blue\"]\n[component type=\"SpriteRenderer\"]\nsprite = res(\"blue.svg\")\n"
+                             "sortingOrder = 1\n"
+                             "[component type=\"Animator\"]\nclips = [{name = \"walk\", loop = true, tracks = [{path = \"\", "
+                             "property = \"position\", keys = [(0, 2, 3), (0.6, -1, 0), (1, 1.5, -3)]}]}]\n"
+                             "[node name=\"Fader\"]\nposition = (1, 4, 0)\n"
+                             "[component type=\"SpriteRenderer\"]\nsprite = res(\"white.svg\")\n"
+                             "[component type=\"Animator\"]\nclips = [{name = \"fade\", loop = true, tracks = [{path = \"\", "
+                             "property = \"alpha\", keys = [(0, 1), (0.4, 0.2), (0.8, 1)]}]}]\n";
+
+// A slow gradient, so that two ways of stretching it agree but for rounding.
+void writeGround(const std::filesystem::path& file) {
+  plat::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, 180, 320, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < s->h; ++y)
+    for (int x = 0; x < s->w; ++x)
+      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] =
+          0xff000000u | static_cast<uint32_t>(40 + x / 2) << 16 | static_cast<uint32_t>(60 + y / 4) << 8 | 90u;
+  ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0) << IMG_GetError();
+}
+
+bool shows(const Grab& g, const plat::Picture& p) {
+  for (size_t i = 0; i < g.pixels.size(); ++i)
+    if (g.pixels[i] != Rgb{p.rgb[i * 3], p.rgb[i * 3 + 1], p.rgb[i * 3 + 2]}) return false;
+  return g.pixels.size() * 3 == p.rgb.size();
+}
+
+struct Shown {
+  plat::Picture picture;
+  std::vector<plat::PixelRect> drawn;  // empty when the frame drew nothing
+};
+}  // namespace
+
+// The accelerated window draws only the changed parts into the frame it
+// keeps, and shows that frame whole: after each frame its pixels are those
+// of the same frame drawn whole, and, but for the rounding of two ways of
+// blending and stretching, those the software path shows.
+TEST(WindowAccelerated, PartsDrawnIntoTheKeptFrameShowWhatTheSoftwarePathShows) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  const plat::EngineConfig config = flatAssets(dir);
+  writeGround(config.assetsDir / "ground.png");
+  const plat::PixelRect whole{0, 0, 360, 640};
+  constexpr int kFrames = 40;
+
+  auto play = [&](const char* drawing) {
+    std::vector<Shown> shown;
+    plat::Engine engine(config);
+    EXPECT_TRUE(engine.loadSceneFromText(kWalkers, "fixture.scene", "Fixture"));
+    std::string error;
+    std::unique_ptr<plat::WindowRenderer> opened = openWindow(x, 0.5f, drawing, error);
+    EXPECT_NE(opened, nullptr) << error;
+    if (!opened) return shown;
+    plat::WindowRenderer& window = *opened;
+    if (std::string(drawing) == "accelerated" && window.software()) return shown;
+    EXPECT_TRUE(window.keepsPixels());
+    plat::Graphics& graphics = engine.service<plat::Graphics>();
+    graphics.setScreen(std::move(opened));
+    for (int i = 0; i < kFrames; ++i) {
+      EXPECT_TRUE(plat::pumpEvents(engine, window, false));
+      engine.frame(1.0 / 60);
+      Shown s;
+      if (graphics.drawChanges()) s.drawn = graphics.changed();
+      graphics.present();
+      s.picture = window.read(whole);
+      if (!window.software() && !s.drawn.empty() && haveXwd()) {
+        // What the display shows is that frame.
+        const std::optional<Grab> g = grabWindow(x.display(), dir);
+        EXPECT_TRUE(g && g->width == whole.w && g->height == whole.h && shows(*g, s.picture)) << "frame " << i;
+      }
+      if (!window.software() && !s.drawn.empty()) {
+        // The same frame again, drawn whole.
+        graphics.invalidate();
+        EXPECT_TRUE(graphics.drawChanges());
+        graphics.present();
+        EXPECT_TRUE(window.read(whole).rgb == s.picture.rgb) << "frame " << i << ": the parts left other pixels";
+      }
+      shown.push_back(std::move(s));
+    }
+    return shown;
+  };
+  std::vector<Shown> accelerated;
+  {
+#ifdef POMPLET_TEST_ASAN
+    // The GL driver keeps what its first frames allocate until it is unloaded.
+    __lsan::ScopedDisabler driver;
+#endif
+    accelerated = play("accelerated");
+  }
+  if (accelerated.empty()) GTEST_SKIP() << "no accelerated renderer on this display";
+  const std::vector<Shown> software = play("software");
+  ASSERT_EQ(accelerated.size(), software.size());
+
+  int partial = 0;
+  for (size_t i = 0; i < accelerated.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const Shown& a = accelerated[i];
+    if (!a.drawn.empty() && a.drawn != std::vector<plat::PixelRect>{whole}) ++partial;
+    // A square left behind or missing is thousands of pixels far off; two
+    // ways of rounding are a few at the edges, and a little everywhere.
+    const std::vector<uint8_t>&p = a.picture.rgb, &q = software[i].picture.rgb;
+    ASSERT_EQ(p.size(), q.size());
+    int far = 0;
+    for (size_t k = 0; k < p.size(); k += 3) {
+      int most = 0;
+      for (size_t c = 0; c < 3; ++c) most = std::max(most, std::abs(int{p[k + c]} - int{q[k + c]}));
+      if (most > 24) ++far;
+    }
+    EXPECT_LT(far, 400) << "pixels far from the software path's";
+  }
+  // The walkers' frames were drawn in parts, not whole.
+  EXPECT_GE(partial, kFrames / 2);
 }

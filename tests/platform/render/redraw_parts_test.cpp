@@ -163,13 +163,18 @@ TEST_F(RedrawPartsTest, ChangesAreFoundWhereTheCallsDiffer) {
 }
 
 // The stretched picture's blit rounds a cut source to whole pixels, so a
-// change beside it takes it in whole.
-TEST_F(RedrawPartsTest, APartThatCutsAStretchedPictureTakesItWhole) {
+// change beside it takes it in whole; a target that clips exactly (a GPU's
+// scissor) cuts it like any other call.
+TEST_F(RedrawPartsTest, APartThatCutsAStretchedPictureTakesItWholeUnlessTheTargetClipsExactly) {
   // The picture covers 117..243 x 251..349; the ball moves onto its top edge.
   State before, after;
   after.ball = {150.0f, 260.0f};
-  const auto parts = record(after).changesSince(record(before));
-  EXPECT_TRUE(covers(parts, 118, 252) && covers(parts, 242, 348)) << "the picture's far corners";
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "clipped exactly" : "clipped by a blit");
+    const auto parts = record(after).changesSince(record(before), exact);
+    EXPECT_TRUE(covers(parts, 150, 262)) << "where the ball went";
+    EXPECT_EQ(covers(parts, 118, 252) && covers(parts, 242, 348), !exact) << "the picture's far corners";
+  }
 }
 
 // The key property: a screen kept between frames and redrawn only in the

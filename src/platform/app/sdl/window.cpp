@@ -17,6 +17,7 @@ bool displayNamed() {
 
 WindowRenderer::~WindowRenderer() {
   // The renderer and its textures go before the window they draw into.
+  kept_.reset();
   releaseTextures();
   renderer_.reset();
 }
@@ -113,7 +114,9 @@ bool WindowRenderer::createRenderer(std::string& error) {
       const std::string gl = name.rfind("opengl", 0) == 0 ? glRendererName() : "";
       if (want == "accelerated" || !softwareRasteriser(gl)) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) + ")");
+        const bool kept = keepTarget();
+        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) + ")" +
+                  (kept ? "" : ", whole frames: " + std::string(SDL_GetError())));
         return true;
       }
       why = "the GL driver rasterises on the processor: " + gl;
@@ -144,7 +147,47 @@ bool WindowRenderer::createRenderer(std::string& error) {
   return true;
 }
 
+bool WindowRenderer::keepTarget() {
+  int w = 1, h = 1;
+  outputSize(w, h);
+  int kw = 0, kh = 0;
+  if (kept_ && SDL_QueryTexture(kept_.get(), nullptr, nullptr, &kw, &kh) == 0 && kw == w && kh == h) return true;
+  kept_.reset();
+  if (!SDL_RenderTargetSupported(sdl())) return false;
+  kept_.reset(SDL_CreateTexture(sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (kept_ && SDL_SetRenderTarget(sdl(), kept_.get()) != 0) kept_.reset();
+  if (!kept_) return false;
+  // Copied over the swapped buffer as it is.
+  SDL_SetTextureBlendMode(kept_.get(), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(kept_.get(), SDL_ScaleModeNearest);
+  return true;
+}
+
+void WindowRenderer::begin(Color background) {
+  // A new size is a new target; its first frame is drawn whole, since the
+  // record it is compared with had the old size.
+  if (!software_ && kept_ && !keepTarget())
+    log::error(std::string("Window drawing: whole frames from now on: ") + SDL_GetError());
+  SdlRenderer::begin(background);
+}
+
+void WindowRenderer::outputSize(int& w, int& h) const {
+  if (kept_) SDL_GetWindowSizeInPixels(window_.get(), &w, &h);
+  else SDL_GetRendererOutputSize(sdl(), &w, &h);
+}
+
 void WindowRenderer::present(const std::vector<PixelRect>& changed) {
+  if (!software_ && kept_) {
+    // The buffers swapped are stale after each present: the kept frame goes
+    // over the back one whole, and only when something changed.
+    if (changed.empty()) return;
+    SDL_SetRenderTarget(sdl(), nullptr);
+    SDL_RenderSetViewport(sdl(), nullptr);
+    SDL_RenderCopy(sdl(), kept_.get(), nullptr, nullptr);
+    SDL_RenderPresent(sdl());
+    SDL_SetRenderTarget(sdl(), kept_.get());
+    return;
+  }
   if (!software_) {
     SDL_RenderPresent(sdl());
     return;
@@ -205,13 +248,13 @@ void WindowRenderer::setIcon(const std::filesystem::path& png) {
 
 int WindowRenderer::width() const {
   int w = 1, h = 1;
-  SDL_GetRendererOutputSize(sdl(), &w, &h);
+  outputSize(w, h);
   return w;
 }
 
 int WindowRenderer::height() const {
   int w = 1, h = 1;
-  SDL_GetRendererOutputSize(sdl(), &w, &h);
+  outputSize(w, h);
   return h;
 }
 

@@ -31,8 +31,11 @@ class WindowRenderer final : public SdlRenderer {
   int width() const override;
   int height() const override;
   // Drawn in software, the window's own pixels stay and only the changed
-  // parts are sent to the display; an accelerated renderer swaps buffers.
-  bool keepsPixels() const override { return software_; }
+  // parts are sent to the display; an accelerated renderer draws into a kept
+  // target that each present copies to the buffer it swaps.
+  bool keepsPixels() const override { return software_ || kept_; }
+  bool clipsExactly() const override { return !software_; }
+  void begin(Color background) override;
   void present(const std::vector<PixelRect>& changed) override;
   // Drawn by the processor into the window's pixels rather than by a GPU.
   bool software() const { return software_; }
@@ -66,6 +69,11 @@ class WindowRenderer final : public SdlRenderer {
   // The accelerated renderer where there is a real GPU, else SDL's software
   // renderer on the window's pixels (POMPLET_WINDOW_DRAWING chooses).
   bool createRenderer(std::string& error);
+  // The kept target at the output's size, made anew when that changed;
+  // false when the renderer cannot draw into textures.
+  bool keepTarget();
+  // Output pixels of the window itself, whatever the renderer draws into.
+  void outputSize(int& w, int& h) const;
 
   std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
   sdl::WindowPtr window_;
@@ -73,6 +81,7 @@ class WindowRenderer final : public SdlRenderer {
   bool software_ = false, vsync_ = false;
   std::vector<SDL_Rect> parts_;  // kept for its capacity
   WindowVisibility visibility_;
+  sdl::TexturePtr kept_;         // accelerated: the frame, drawn into part by part
 };
 
 }  // namespace plat

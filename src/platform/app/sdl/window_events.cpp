@@ -13,6 +13,8 @@ namespace {
 // The window's pixels are gone or stale. Input is not: what it changes
 // differs in the next frame's drawing calls, and only that is redrawn.
 bool losesPixels(const SDL_Event& e) {
+  // The accelerated window's kept target too, with the device that held it.
+  if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) return true;
   if (e.type != SDL_WINDOWEVENT) return false;
   const Uint8 w = e.window.event;
   return w == SDL_WINDOWEVENT_EXPOSED || w == SDL_WINDOWEVENT_SIZE_CHANGED || w == SDL_WINDOWEVENT_SHOWN ||
