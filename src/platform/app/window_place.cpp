@@ -25,7 +25,9 @@ struct RecordDescription<WindowPlace> {
         .field("y", &WindowPlace::y, -kFarthest, kFarthest)
         .field("width", &WindowPlace::width, kSmallest, kLargest)
         .field("height", &WindowPlace::height, kSmallest, kLargest)
-        .field("fullscreen", &WindowPlace::fullscreen);
+        .field("fullscreen", &WindowPlace::fullscreen)
+        .field("drawing", &WindowPlace::drawing)
+        .field("drawingFor", &WindowPlace::drawingFor);
   }
 };
 
@@ -60,7 +62,8 @@ WindowPlace fitToDisplays(WindowPlace place, const std::vector<DisplayArea>& dis
 }
 
 bool saveWindowPlace(const std::filesystem::path& file, const WindowPlace& p) {
-  const nlohmann::json j = {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+  nlohmann::json j = {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"height", p.height}, {"fullscreen", p.fullscreen}};
+  if (!p.drawing.empty()) j.update({{"drawing", p.drawing}, {"drawingFor", p.drawingFor}});
   std::string why;
   if (saveFile(file, j.dump(1) + "\n", &why)) return true;
   log::error("Window place could not be saved to " + file.string() + " (" + why + ")");

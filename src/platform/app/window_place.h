@@ -4,6 +4,7 @@
 // settings so a crash never leaves half a file.
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -12,6 +13,10 @@ struct WindowPlace {
   int x = 0, y = 0;           // top-left corner on the desktop, in window points
   int width = 0, height = 0;  // of the window when not full screen
   bool fullscreen = false;
+  // How the window was drawn ("software" or "accelerated") as the game chose
+  // it, and what it chose for (the build, the display and its driver, the
+  // GPU devices); empty when it has not chosen yet.
+  std::string drawing, drawingFor;
 };
 
 inline constexpr const char* kWindowPlaceFile = "window.json";

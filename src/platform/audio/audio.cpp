@@ -20,9 +20,7 @@ void softClip(float* samples, size_t count) {
   }
 }
 
-Audio::Audio(Engine& engine) : engine_(engine) {
-  if (!engine_.config().headless) output_ = AudioOutput::open();
-}
+Audio::Audio(Engine& engine) : engine_(engine), deviceDue_(!engine.config().headless) {}
 
 Audio::~Audio() = default;
 
@@ -85,7 +83,17 @@ void Audio::afterUpdate() {
   std::erase_if(voices_, [](const Voice& v) { return !v.playing; });
   softClip(mix_.data(), mix_.size());
   mixed_ += frames;
+  if (deviceDue_ && ++framesMixed_ >= 2) {
+    // The first frame is on screen by now. Closing a device waits for it to
+    // drain (two of its periods), which a run that ends at its first frame
+    // need not pay; the first frame's sound waits for it instead.
+    deviceDue_ = false;
+    output_ = AudioOutput::open();
+    if (output_) output_->submit(held_.data(), held_.size() / 2);
+    held_ = {};
+  }
   if (output_) output_->submit(mix_.data(), frames);
+  else if (deviceDue_) held_.insert(held_.end(), mix_.begin(), mix_.end());
 }
 
 }  // namespace plat

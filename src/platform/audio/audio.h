@@ -41,6 +41,7 @@ class Audio : public Service {
   const std::vector<float>& lastMix() const { return mix_; }
   size_t lastMixFrames() const { return mix_.size() / 2; }
   uint64_t framesMixed() const { return mixed_; }
+  // Off the headless clock, the sound card is opened on the second frame.
   bool hasDevice() const { return output_ != nullptr; }
 
   // Plays the clip from its beginning: in the given voice while the mixer
@@ -75,6 +76,9 @@ class Audio : public Service {
   std::vector<Voice> voices_;  // in the order they started; ended ones leave after the mix
   VoiceId nextVoice_ = 1;
   std::unique_ptr<AudioOutput> output_;
+  bool deviceDue_;            // a device is to be opened, and has not been yet
+  int framesMixed_ = 0;       // until it is
+  std::vector<float> held_;   // the mix made before it was
 };
 
 }  // namespace plat

@@ -526,6 +526,10 @@ TEST(AudioDevice, AWindowFeedsTheDeviceOrSaysOnceThatThereIsNone) {
     config.headless = false;
     Engine e(config);
     Audio& audio = e.service<Audio>();
+    // Not before the first frame is shown: a run that ends there closes none.
+    runFrames(e, 1);
+    EXPECT_FALSE(audio.hasDevice()) << c.driver;
+    runFrames(e, 1);
     EXPECT_EQ(audio.hasDevice(), c.opens) << c.driver;
     size_t lines = 0;
     for (const auto& t : cap.texts()) lines += t.rfind("No audio device", 0) == 0;

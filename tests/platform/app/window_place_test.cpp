@@ -16,7 +16,9 @@ namespace {
 TEST(WindowPlace, ASavedPlaceReadsBackAsItWas) {
   TempDir dir;
   const auto file = dir.path() / "window.json";
-  for (const plat::WindowPlace p : {plat::WindowPlace{-300, 20, 405, 720, false}, plat::WindowPlace{0, 0, 40, 16384, true}}) {
+  for (const plat::WindowPlace& p :
+       {plat::WindowPlace{-300, 20, 405, 720, false}, plat::WindowPlace{0, 0, 40, 16384, true, "software", "a \"display\""},
+        plat::WindowPlace{5, 6, 360, 640, false, "accelerated", "pomplet 1.0.0 on x11 DISPLAY=:1 /dev/dri/card0"}}) {
     ASSERT_TRUE(plat::saveWindowPlace(file, p));
     plat::log::Capture log;
     const auto back = plat::readWindowPlace(file);
@@ -26,6 +28,8 @@ TEST(WindowPlace, ASavedPlaceReadsBackAsItWas) {
     EXPECT_EQ(back->width, p.width);
     EXPECT_EQ(back->height, p.height);
     EXPECT_EQ(back->fullscreen, p.fullscreen);
+    EXPECT_EQ(back->drawing, p.drawing);
+    EXPECT_EQ(back->drawingFor, p.drawingFor);
     EXPECT_TRUE(log.lines().empty());
   }
 }

@@ -134,6 +134,64 @@ TEST(WindowSmoke, TheWindowKeepsItsPlaceAndFullScreenBetweenRuns) {
   EXPECT_LE(shrunk.value("height", 99999), 1400) << shrunk;
 }
 
+// The drawing chosen is remembered beside the window's place for the same
+// build, display and driver, and taken from there at the next start; a
+// record for other ones, or one that makes no sense, costs a line and the
+// game asks again. (Under Xvfb there is no GPU device, so the game chooses
+// software without loading the GL driver; a remembered accelerated choice
+// makes it load the driver, which then says it rasterises on the processor.)
+TEST(WindowSmoke, TheDrawingChosenIsRememberedForTheSameDisplayAndDriver) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  writeTinyGame(dir);
+  const std::string env = "-u POMPLET_WINDOW_DRAWING DISPLAY=" + x.display() + " ASAN_OPTIONS=detect_leaks=0";
+  const auto file = dir.path() / "data" / "window.json";
+  auto record = [&] { return nlohmann::json::parse(placeJson(file), nullptr, false); };
+
+  ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, "--scale 0.5"), 0) << readFile(dir.path() / "stderr.txt");
+  const nlohmann::json first = record();
+  ASSERT_TRUE(first.is_object()) << placeJson(file);
+  EXPECT_EQ(first.value("drawing", ""), "software") << first;
+  const std::string key = first.value("drawingFor", "");
+  EXPECT_TRUE(has(key, "x11") && has(key, "DISPLAY=" + x.display())) << key;
+
+  struct Case {
+    const char* what;
+    std::string drawing, drawingFor;
+    std::string line;  // in the log
+    bool error;        // as an error line
+  };
+  const Case cases[] = {
+      {"the same display and driver", "software", key, "Window drawing: software (as chosen before", false},
+      {"another build and display", "software", "pomplet 0.9 on x11 DISPLAY=:0",
+       "Window drawing: the remembered choice was made for pomplet 0.9 on x11 DISPLAY=:0; asking the driver again",
+       false},
+      {"a choice of no meaning", "sideways", key,
+       "Window drawing: the remembered choice \"sideways\" is neither software nor accelerated", true},
+      {"accelerated, for a driver that rasterises on the processor", "accelerated", key,
+       "Window drawing: software (the GL driver rasterises on the processor", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nlohmann::json j = first;
+    j["drawing"] = c.drawing;
+    j["drawingFor"] = c.drawingFor;
+    dir.write("data/window.json", j.dump());
+    std::filesystem::remove(dir.path() / "log.txt");
+    ASSERT_EQ(runGame(dir, "wait 0.1\nquit\n", env, ""), 0) << readFile(dir.path() / "stderr.txt");
+    const std::string log = readFile(dir.path() / "log.txt");
+    EXPECT_TRUE(has(log, std::string(c.error ? "E " : "I ") + c.line)) << log;
+    EXPECT_FALSE(has(log, "No display found")) << log;
+    // The window's place is kept all the same, and the choice made now is what is remembered.
+    const nlohmann::json after = record();
+    EXPECT_EQ(after.value("width", 0), first.value("width", -1)) << after;
+    EXPECT_EQ(after.value("drawing", ""), "software") << after;
+    EXPECT_EQ(after.value("drawingFor", ""), key) << after;
+  }
+}
+
 namespace {
 
 // The game playing on its own (no script) in the background until it is

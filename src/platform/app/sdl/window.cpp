@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/app/app_options.h"
 #include "platform/base/log.h"
 
 namespace plat {
@@ -69,7 +71,7 @@ bool WindowRenderer::create(float scale, const std::optional<WindowPlace>& last,
     return false;
   }
   SDL_SetWindowMinimumSize(window_.get(), kDesignWidth / 8, kDesignHeight / 8);
-  if (!createRenderer(error)) return false;
+  if (!createRenderer(last, error)) return false;
   // A renderer may make the window again, hiding and showing it: nothing of
   // the window's opening is the app going away and coming back.
   SDL_PumpEvents();
@@ -93,9 +95,50 @@ bool softwareRasteriser(const std::string& glRenderer) {
     if (glRenderer.find(n) != std::string::npos) return true;
   return false;
 }
+
+// The devices a GL driver draws on a GPU through; without any, it can only
+// rasterise on the processor.
+std::vector<std::string> gpuDevices() {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) out.push_back(e.path().string());
+  for (const auto& e : std::filesystem::directory_iterator("/dev", ec))
+    if (e.path().filename().string().rfind("nvidia", 0) == 0) out.push_back(e.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// What the choice of drawing depends on.
+std::string drawingKey(const std::vector<std::string>& devices) {
+  std::string key = versionText();
+  key.pop_back();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  key += std::string(" on ") + (driver ? driver : "?");
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* v = std::getenv(name); v && *v) key += std::string(" ") + name + "=" + v;
+  for (const std::string& d : devices) key += " " + d;
+  return key;
+}
+
+bool isDrawing(const std::string& d) { return d == "software" || d == "accelerated"; }
 }  // namespace
 
-bool WindowRenderer::createRenderer(std::string& error) {
+std::string WindowRenderer::chosenBefore(const std::optional<WindowPlace>& last, std::string& why) const {
+  if (!last || last->drawing.empty()) return "";
+  if (!isDrawing(last->drawing)) {
+    log::error("Window drawing: the remembered choice \"" + last->drawing + "\" is neither software nor accelerated; "
+               "asking the driver again");
+    return "";
+  }
+  if (last->drawingFor != normal_.drawingFor) {
+    log::info("Window drawing: the remembered choice was made for " + last->drawingFor + "; asking the driver again");
+    return "";
+  }
+  why = "as chosen before for this display and driver";
+  return last->drawing;
+}
+
+bool WindowRenderer::createRenderer(const std::optional<WindowPlace>& last, std::string& error) {
   const char* env = std::getenv("POMPLET_WINDOW_DRAWING");
   std::string want = env ? env : "";
   if (!want.empty() && want != "software" && want != "accelerated") {
@@ -103,6 +146,20 @@ bool WindowRenderer::createRenderer(std::string& error) {
     want.clear();
   }
   std::string why = "POMPLET_WINDOW_DRAWING=software";
+  bool remembered = false;
+  const std::vector<std::string> devices = gpuDevices();
+  normal_.drawingFor = drawingKey(devices);
+  if (!want.empty()) {
+    // Chosen by hand: what the game chose itself stays for the next run.
+    if (last) normal_.drawing = last->drawing, normal_.drawingFor = last->drawingFor;
+  } else if (want = chosenBefore(last, why); !want.empty()) {
+    normal_.drawing = want;
+    remembered = true;
+  } else if (devices.empty()) {
+    // Asking the driver would load it, and keep it loaded, to learn this.
+    want = normal_.drawing = "software";
+    why = "no GPU device in /dev/dri";
+  }
   if (want != "software") {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (renderer_) {
@@ -112,17 +169,23 @@ bool WindowRenderer::createRenderer(std::string& error) {
       // A GL driver that rasterises on the processor spends far more on a
       // frame than SDL's own blits do, and swaps whole frames.
       const std::string gl = name.rfind("opengl", 0) == 0 ? glRendererName() : "";
-      if (want == "accelerated" || !softwareRasteriser(gl)) {
+      // A choice remembered for a driver that now rasterises on the processor is stale.
+      if ((want == "accelerated" && !remembered) || !softwareRasteriser(gl)) {
         vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (want.empty()) normal_.drawing = "accelerated";
         const bool kept = keepTarget();
-        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) + ")" +
+        log::info("Window drawing: accelerated (" + name + (gl.empty() ? "" : ", " + gl) +
+                  (remembered ? ", " + why : "") + ")" +
                   (kept ? "" : ", whole frames: " + std::string(SDL_GetError())));
         return true;
       }
       why = "the GL driver rasterises on the processor: " + gl;
+      normal_.drawing = "software";
       renderer_.reset();
     } else {
       why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+      // Asked again next time, when a driver may be there.
+      if (remembered) normal_.drawing.clear();
     }
   }
   // The window's own pixels rather than a texture drawn through GL.
@@ -238,6 +301,7 @@ void WindowRenderer::noteMoved() {
 WindowPlace WindowRenderer::place() const {
   WindowPlace p = normal_;
   p.fullscreen = fullscreen();
+  if (p.drawing.empty()) p.drawingFor.clear();
   return p;
 }
 

@@ -67,8 +67,12 @@ class WindowRenderer final : public SdlRenderer {
   explicit WindowRenderer(std::unique_ptr<sdl::Subsystem> video) : video_(std::move(video)) {}
   bool create(float scale, const std::optional<WindowPlace>& last, std::string& error);
   // The accelerated renderer where there is a real GPU, else SDL's software
-  // renderer on the window's pixels (POMPLET_WINDOW_DRAWING chooses).
-  bool createRenderer(std::string& error);
+  // renderer on the window's pixels (POMPLET_WINDOW_DRAWING chooses). The
+  // choice the last run made for the same display and driver is taken as it
+  // was, without asking the driver again.
+  bool createRenderer(const std::optional<WindowPlace>& last, std::string& error);
+  // "software", "accelerated", or "" when the driver is to be asked.
+  std::string chosenBefore(const std::optional<WindowPlace>& last, std::string& why) const;
   // The kept target at the output's size, made anew when that changed;
   // false when the renderer cannot draw into textures.
   bool keepTarget();
@@ -77,7 +81,7 @@ class WindowRenderer final : public SdlRenderer {
 
   std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
   sdl::WindowPtr window_;
-  WindowPlace normal_;  // in a window, the last size and place
+  WindowPlace normal_;  // in a window, the last size and place; the drawing chosen
   bool software_ = false, vsync_ = false;
   std::vector<SDL_Rect> parts_;  // kept for its capacity
   WindowVisibility visibility_;
