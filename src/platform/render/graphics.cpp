@@ -87,9 +87,10 @@ void Graphics::noteChanged(const std::vector<PixelRect>& parts) {
 void Graphics::drawFrame(bool exactSizes) {
   recordFrame(exactSizes);
   const DrawRecord& r = records_[current_];
+  const bool keptNothing = screen().drawNextWhole();
   r.replay(screen());
   noteChanged({PixelRect{0, 0, r.width(), r.height()}});
-  invalidated_ = false;
+  invalidated_ = keptNothing;
 }
 
 bool Graphics::drawChanges() {

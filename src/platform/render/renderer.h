@@ -56,6 +56,10 @@ class Renderer {
   // draws there unclipped (a GPU's scissor); SDL's software blit rounds the
   // source it cuts to whole pixels instead.
   virtual bool clipsExactly() const { return false; }
+  // The next frame is drawn whole and shown as it is. A screen that keeps
+  // its pixels may draw it straight where it is shown and keep none of it;
+  // true when it does so, and the frame after must be drawn whole again.
+  virtual bool drawNextWhole() { return false; }
   // A sprite (or, without one, a plain colour) on a quad whose corners are
   // top-left, top-right, bottom-right, bottom-left in output pixels. A vector
   // sprite gets pixels at the size the quad shows it at. `rasterScale` is the

@@ -597,9 +597,13 @@ TEST(WindowAccelerated, PartsDrawnIntoTheKeptFrameShowWhatTheSoftwarePathShows) 
       EXPECT_TRUE(plat::pumpEvents(engine, window, false));
       engine.frame(1.0 / 60);
       Shown s;
-      if (graphics.drawChanges()) s.drawn = graphics.changed();
-      graphics.present();
+      // Now and then a frame drawn whole, as --frames draws them, or a
+      // screenshot taken before the frame (drawn whole, never shown).
+      if (i % 10 == 7) graphics.screenshot();
+      if (i % 10 == 4) graphics.drawFrame();
+      if (i % 10 == 4 || graphics.drawChanges()) s.drawn = graphics.changed();
       s.picture = window.read(whole);
+      graphics.present();
       if (!window.software() && !s.drawn.empty() && haveXwd()) {
         // What the display shows is that frame.
         const std::optional<Grab> g = grabWindow(x.display(), dir);
@@ -609,8 +613,8 @@ TEST(WindowAccelerated, PartsDrawnIntoTheKeptFrameShowWhatTheSoftwarePathShows) 
         // The same frame again, drawn whole.
         graphics.invalidate();
         EXPECT_TRUE(graphics.drawChanges());
-        graphics.present();
         EXPECT_TRUE(window.read(whole).rgb == s.picture.rgb) << "frame " << i << ": the parts left other pixels";
+        graphics.present();
       }
       shown.push_back(std::move(s));
     }

@@ -226,11 +226,36 @@ bool WindowRenderer::keepTarget() {
   return true;
 }
 
+bool WindowRenderer::drawNextWhole() {
+  if (software_ || !kept_) return false;
+  wholeNext_ = true;
+  return true;
+}
+
+void WindowRenderer::drawInto(SDL_Texture* target) {
+  // SDL forgets the clip with the target; the drawing under way keeps it.
+  const bool clipped = SDL_RenderIsClipEnabled(sdl());
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(sdl(), &clip);
+  SDL_SetRenderTarget(sdl(), target);
+  SDL_RenderSetViewport(sdl(), nullptr);
+  if (clipped) SDL_RenderSetClipRect(sdl(), &clip);
+}
+
 void WindowRenderer::begin(Color background) {
-  // A new size is a new target; its first frame is drawn whole, since the
-  // record it is compared with had the old size.
-  if (!software_ && kept_ && !keepTarget())
-    log::error(std::string("Window drawing: whole frames from now on: ") + SDL_GetError());
+  if (!software_ && kept_) {
+    if (wholeNext_) {
+      wholeNext_ = false;
+      direct_ = true;
+      drawInto(nullptr);
+    } else {
+      if (direct_) drawInto(kept_.get());
+      direct_ = false;
+      // A new size is a new target; its first frame is drawn whole, since
+      // the record it is compared with had the old size.
+      if (!keepTarget()) log::error(std::string("Window drawing: whole frames from now on: ") + SDL_GetError());
+    }
+  }
   SdlRenderer::begin(background);
 }
 
@@ -243,12 +268,14 @@ void WindowRenderer::present(const std::vector<PixelRect>& changed) {
   if (!software_ && kept_) {
     // The buffers swapped are stale after each present: the kept frame goes
     // over the back one whole, and only when something changed.
-    if (changed.empty()) return;
-    SDL_SetRenderTarget(sdl(), nullptr);
-    SDL_RenderSetViewport(sdl(), nullptr);
-    SDL_RenderCopy(sdl(), kept_.get(), nullptr, nullptr);
+    if (changed.empty() && !direct_) return;
+    if (!direct_) {
+      drawInto(nullptr);
+      SDL_RenderCopy(sdl(), kept_.get(), nullptr, nullptr);
+    }
+    direct_ = false;
     SDL_RenderPresent(sdl());
-    SDL_SetRenderTarget(sdl(), kept_.get());
+    drawInto(kept_.get());
     return;
   }
   if (!software_) {

@@ -35,6 +35,9 @@ class WindowRenderer final : public SdlRenderer {
   // target that each present copies to the buffer it swaps.
   bool keepsPixels() const override { return software_ || kept_; }
   bool clipsExactly() const override { return !software_; }
+  // Accelerated, a whole frame goes straight to the back buffer: copying it
+  // through the kept target would cost a frame's worth of pixels more.
+  bool drawNextWhole() override;
   void begin(Color background) override;
   void present(const std::vector<PixelRect>& changed) override;
   // Drawn by the processor into the window's pixels rather than by a GPU.
@@ -76,6 +79,8 @@ class WindowRenderer final : public SdlRenderer {
   // The kept target at the output's size, made anew when that changed;
   // false when the renderer cannot draw into textures.
   bool keepTarget();
+  // Draws into the texture, or into the back buffer for null.
+  void drawInto(SDL_Texture* target);
   // Output pixels of the window itself, whatever the renderer draws into.
   void outputSize(int& w, int& h) const;
 
@@ -86,6 +91,8 @@ class WindowRenderer final : public SdlRenderer {
   std::vector<SDL_Rect> parts_;  // kept for its capacity
   WindowVisibility visibility_;
   sdl::TexturePtr kept_;         // accelerated: the frame, drawn into part by part
+  bool wholeNext_ = false;       // the next frame goes to the back buffer...
+  bool direct_ = false;          // ...and this one does
 };
 
 }  // namespace plat
