@@ -158,7 +158,7 @@ bool WindowRenderer::createRenderer(const std::optional<WindowPlace>& last, std:
   } else if (devices.empty()) {
     // Asking the driver would load it, and keep it loaded, to learn this.
     want = normal_.drawing = "software";
-    why = "no GPU device in /dev/dri";
+    why = "no GPU device in /dev/dri or /dev/nvidia*";
   }
   if (want != "software") {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
