@@ -219,19 +219,8 @@ void GameplayController::ItemClicked(int ind) {
   itemsData& c = selectedTable().at(static_cast<size_t>(grid));
   if (!inTable("ItemClicked", ind, c.itemSprites.size(), "item")) return;
   flyingItem_ = ind;
-  sounds().Play("Mainbuttoncliked");
-  plat::Object& flyer = tempObj->object();
-  // A flight still under way is abandoned where it is; it never lands.
-  tween::kill(flyer);
-  flyer.setPosition(kFlightStart);
   plat::Ref<GameplayController> self(this);
-  tempObj->setSprite(c.itemSprites[static_cast<size_t>(ind)]);
-  // A layer is cut to what it draws; its pivot keeps it in place on the character.
-  tempObj->setPivot(c.itemRender->pivot());
-  tempObj->setSortingOrder(toRozo && grid == 0 ? kBehindRozoOrder : kInFrontOrder);
-  flyer.setActive(true);
-  tween::jump(flyer, c.itemRender->object().position(), toRozo ? kJumpPowerToRozo : kJumpPowerToRurav, 1,
-              kFlightSeconds).onComplete([self, toRozo] {
+  fly(toRozo, grid, ind, kFlightSeconds, [self, toRozo] {
     if (!self) return;
     if (toRozo) self->landOnRozo();
     else self->landOnRurav();
@@ -240,12 +229,40 @@ void GameplayController::ItemClicked(int ind) {
   if (toRozo) scenestatus();
 }
 
+// Item `ind` of category `grid` leaves from below the screen for its part.
+void GameplayController::fly(bool toRozo, int grid, int ind, float seconds, std::function<void()> landing) {
+  itemsData& c = (toRozo ? rozoData : ruravData).at(static_cast<size_t>(grid));
+  sounds().Play("Mainbuttoncliked");
+  plat::Object& flyer = tempObj->object();
+  // A flight still under way is abandoned where it is; it never lands.
+  tween::kill(flyer);
+  flyer.setPosition(kFlightStart);
+  tempObj->setSprite(c.itemSprites[static_cast<size_t>(ind)]);
+  // A layer is cut to what it draws; its pivot keeps it in place on the character.
+  tempObj->setPivot(c.itemRender->pivot());
+  tempObj->setSortingOrder(toRozo && grid == 0 ? kBehindRozoOrder : kInFrontOrder);
+  flyer.setActive(true);
+  tween::jump(flyer, c.itemRender->object().position(), toRozo ? kJumpPowerToRozo : kJumpPowerToRurav, 1,
+              seconds).onComplete(std::move(landing));
+}
+
 // The landing uses the category open when it lands, not the one the item
 // came from.
 void GameplayController::landOnRozo() {
   itemsData& c = rozoData.at(static_cast<size_t>(_selectedGridForDoll));
   const int ind = flyingItem_;
   if (!canLand(c, ind, "Rozo")) return;
+  dressRozo(c, _selectedGridForDoll, ind);
+}
+
+void GameplayController::landOnRurav() {
+  itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
+  const int ind = flyingItem_;
+  if (!canLand(c, ind, "Rurav")) return;
+  dressRurav(c, _selectedGridForRurav, ind);
+}
+
+void GameplayController::dressRozo(itemsData& c, int category, int ind) {
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
   showItem(*c.itemRender, c.itemSprites, ind);
@@ -254,17 +271,47 @@ void GameplayController::landOnRozo() {
   for (auto& r : c.disableSprites) r->setEnabled(false);
   if (c.frockdownpart) EmmafrockWorking(ind);
   tempObj->object().setActive(false);
+  landed_[0].resize(rozoData.size(), -1);
+  landed_[0].at(static_cast<size_t>(category)) = ind;
 }
 
-void GameplayController::landOnRurav() {
-  itemsData& c = ruravData.at(static_cast<size_t>(_selectedGridForRurav));
-  const int ind = flyingItem_;
-  if (!canLand(c, ind, "Rurav")) return;
+void GameplayController::dressRurav(itemsData& c, int category, int ind) {
   if (c.eyes) Buddycloseeyes(ind);
   sounds().playtasksound();
   mavrel_namespace::mavrel::hit(c.itemRender->object());
   showItem(*c.itemRender, c.itemSprites, ind);
   tempObj->object().setActive(false);
+  landed_[1].resize(ruravData.size(), -1);
+  landed_[1].at(static_cast<size_t>(category)) = ind;
+}
+
+int GameplayController::landedItem(int character, int category) const {
+  const std::vector<int>& landed = landed_[character != 0 ? 1 : 0];
+  if (category < 0 || static_cast<size_t>(category) >= landed.size()) return -1;
+  return landed[static_cast<size_t>(category)];
+}
+
+int GameplayController::openCategory() {
+  const int grid = selectedChar != 0 ? _selectedGridForRurav : _selectedGridForDoll;
+  const auto& table = selectedTable();
+  if (grid < 0 || static_cast<size_t>(grid) >= table.size()) return -1;
+  return table[static_cast<size_t>(grid)].itemGrid->activeInHierarchy() ? grid : -1;
+}
+
+// The category is given rather than the one open at the landing, and no
+// changed flag or count moves: this is not the player's choice of an item.
+void GameplayController::flyOn(int character, int category, int item, float seconds) {
+  const bool toRozo = character == 0;
+  auto& table = toRozo ? rozoData : ruravData;
+  if (!inTable("flyOn", category, table.size(), "category")) return;
+  if (!inTable("flyOn", item, table[static_cast<size_t>(category)].itemSprites.size(), "item")) return;
+  plat::Ref<GameplayController> self(this);
+  fly(toRozo, category, item, seconds, [self, toRozo, category, item] {
+    if (!self || !self->tempObj->object().activeInHierarchy()) return;
+    itemsData& c = (toRozo ? self->rozoData : self->ruravData).at(static_cast<size_t>(category));
+    if (toRozo) self->dressRozo(c, category, item);
+    else self->dressRurav(c, category, item);
+  });
 }
 
 // The category opened during a flight may have fewer items than the one the

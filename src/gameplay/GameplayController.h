@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay scene's controller: the wardrobe of Rozo and Rurav, what is
 // selected, and every handler of the play controls.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,17 @@ class GameplayController : public plat::Component {
   // Called by its name after the pose.
   PLAT_HANDLER(TakeScreenShot)();
 
+  // For the dressing room's extras (colours, surprise): neither is a
+  // category choice nor changes a category's changed flag.
+  // The item that last landed from category `category` of character
+  // `character` (0 = Rozo), or -1 when none has in this scene.
+  int landedItem(int character, int category) const;
+  // The open category of the selected character, or -1 while none is open.
+  int openCategory();
+  // Flies item `item` of that category onto the character, as a tap on it
+  // would, and dresses it there on landing.
+  void flyOn(int character, int category, int item, float seconds);
+
   PLAT_ROUTINE(stopemmamainanim)();
   PLAT_ROUTINE(stopbuddymainanim)();
   PLAT_ROUTINE(emmadataanimstop)();
@@ -95,6 +107,9 @@ class GameplayController : public plat::Component {
   std::vector<itemsData>& selectedTable();
   void landOnRozo();
   void landOnRurav();
+  void dressRozo(itemsData& c, int category, int ind);
+  void dressRurav(itemsData& c, int category, int ind);
+  void fly(bool toRozo, int grid, int ind, float seconds, std::function<void()> landing);
   bool canLand(const itemsData& c, int ind, const char* who);
   void RozoHairWorking(int hairInd);
   void EmmafrockWorking(int frockInd);
@@ -107,4 +122,6 @@ class GameplayController : public plat::Component {
   // The item index of the flight under way, applied when it lands.
   int flyingItem_ = 0;
   StartLook startLook_;
+  // Per character, the item last landed in each category (-1: none yet).
+  std::vector<int> landed_[2];
 };

@@ -1,6 +1,7 @@
 #include "gameplay/SettingsSwitches.h"
 
 #include "audio/AudioManager.h"
+#include "gameplay/DressingExtras.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -13,4 +14,5 @@ void SettingsSwitches::onEnable() {
   music->setIsOnWithoutNotify(sounds.sounds.at(0).source->isPlaying());
   sound->setIsOnWithoutNotify(engine().service<plat::Audio>().listenerVolume() != 0);
   vibration->setIsOnWithoutNotify(sounds.canVibrate);
+  if (extras) extras->setIsOnWithoutNotify(DressingExtras::shown());
 }

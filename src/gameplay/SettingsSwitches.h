@@ -11,6 +11,8 @@ class SettingsSwitches : public plat::Component {
   PLAT_FIELD(plat::Ref<plat::Toggle>, music);
   PLAT_FIELD(plat::Ref<plat::Toggle>, sound);
   PLAT_FIELD(plat::Ref<plat::Toggle>, vibration);
+  // Shows whether the dressing room's extras are out (DressingExtras).
+  PLAT_FIELD(plat::Ref<plat::Toggle>, extras);
 
  protected:
   void onEnable() override;

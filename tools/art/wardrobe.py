@@ -25,6 +25,34 @@ def load(path=FILE):
     return {who["name"]: who for who in data["characters"]}
 
 
+WAY_KEYS = {"name", "hue", "saturation", "lighten"}
+
+
+def colourways(path=FILE):
+    """{"perItem": n, "ways": [{"name", "hue", ...}]}: the colourways every item may get."""
+    data = json.loads(Path(path).read_text())["colourways"]
+    names = [w["name"] for w in data["ways"]]
+    for w in data["ways"]:
+        if set(w) - WAY_KEYS:
+            raise ValueError(f"{FILE.name}: colourway {w['name']} has keys no tool reads: "
+                             f"{', '.join(sorted(set(w) - WAY_KEYS))}")
+        if not 0 <= w["hue"] < 360:
+            raise ValueError(f"{FILE.name}: colourway {w['name']}'s hue {w['hue']} is not 0 to 359")
+    if len(set(names)) != len(names):
+        raise ValueError(f"{FILE.name}: a colourway is listed twice")
+    if len(names) < data["perItem"]:
+        raise ValueError(f"{FILE.name}: {len(names)} colourways, fewer than perItem {data['perItem']}")
+    return data
+
+
+def backdrops(path=FILE):
+    """[{"name", "drawing"}]: the places to dress up in, the first the one a scene starts in."""
+    places = json.loads(Path(path).read_text())["backdrops"]
+    if len({p["name"] for p in places}) != len(places):
+        raise ValueError(f"{FILE.name}: a backdrop is listed twice")
+    return places
+
+
 def character(name):
     return load()[name]
 

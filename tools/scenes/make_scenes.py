@@ -18,6 +18,7 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools" / "art"))
+import colourways  # noqa: E402
 import wardrobe  # noqa: E402
 
 ART = ROOT / "assets" / "art"
@@ -369,6 +370,79 @@ def wardrobe_tables(chars, mans):
     return s.text()
 
 
+# The swatches sit in the dressing room's extras, under the play controls.
+EXTRAS = "/Canvas/MainPanel/Extras/Controls"
+SWATCH, SWATCH_GAP, SWATCH_RIGHT, SWATCH_TOP = 66, 10, 8, 210
+
+
+def colour_tables(chars):
+    """The items' colourways and the swatch row, a column at the screen's right edge."""
+    def table(character):
+        rows = []
+        for cat in chars[character]["categories"]:
+            palettes = ['"' + "|".join(colourways.encode(p) for _, p in
+                                       colourways.colourways(character, chars[character], cat, i)) + '"'
+                        for i in range(cat["count"])]
+            thumbs = ", ".join(res(f"art/thumbs/{character}/{cat['name']}/{i}.svg") for i in range(cat["count"]))
+            rows.append(f"{{palettes = [{', '.join(palettes)}],\n   thumbs = [{thumbs}]}}")
+        return listing(rows)
+
+    count = wardrobe.colourways()["perItem"] + 1
+    s = Scene("The items' colourways (tools/art/colourways.py) and the swatches that choose one.")
+    root = s.node("Swatches")
+    stretch(s)
+    s.comp("ItemColours", controller=node_ref(CONTROLLER), rozo=table("rozo"), rurav=table("rurav"),
+           swatches=node_ref("Swatches/Row"))
+    row = s.node("Row", root, active=False)
+    height = count * SWATCH + (count - 1) * SWATCH_GAP
+    x = W - SWATCH_RIGHT - SWATCH
+    back = rect(s, x - 8, SWATCH_TOP - 8, SWATCH + 16, height + 16)
+    s.comp("Image", sprite=res("art/ui/swatch_column.svg"), raycastTarget="false")
+    for k in range(count):
+        y = SWATCH_TOP + k * (SWATCH + SWATCH_GAP)
+        sw = s.node(f"Colour {k + 1}", row)
+        box = rect(s, x, y, SWATCH, SWATCH, back)
+        s.comp("Image", sprite=res("art/ui/swatch.svg"))
+        s.comp("Button", onClick=button(f"{EXTRAS}/Swatches", "ItemColours.SwatchClicked", k))
+        s.node("Thumb", sw)
+        rect(s, x + 7, y + 7, SWATCH - 14, SWATCH - 14, box)
+        s.comp("Image", preserveAspect="true", raycastTarget="false")
+    return s.text()
+
+
+PLACE_W, PLACE_H, PLACE_GAP = 240, 426, 24
+
+
+def backdrop_picker():
+    """The places to dress up in, each a button showing its drawing, over a dimmed room."""
+    places = wardrobe.backdrops()
+    s = Scene("The places to dress up in, from wardrobe.json's backdrops, and their picker.")
+    root = s.node("Backdrops")
+    s.comp("Backdrops", background=node_ref("/Background"), picker=node_ref("Backdrops/Picker"),
+           places=listing([res(f"art/{p['drawing']}") for p in places]))
+    picker = s.node("Picker", root, active=False)
+    s.comp("Canvas", sortOrder="4")
+    stretch(s)
+    s.node("Dim", picker)
+    stretch(s)
+    s.comp("Image", sprite=res("art/ui/dialog_bg.svg"))
+    s.comp("Button", onClick=button("/Backdrops", "Backdrops.Close"))
+    per_row = 2
+    rows = -(-len(places) // per_row)
+    top = (H - BANNER - rows * PLACE_H - (rows - 1) * PLACE_GAP) // 2
+    for i, p in enumerate(places):
+        row, x = cell(i, len(places), per_row, PLACE_W, PLACE_GAP)
+        y = top + row * (PLACE_H + PLACE_GAP)
+        b = s.node(p["name"], picker)
+        box = rect(s, x - 10, y - 10, PLACE_W + 20, PLACE_H + 20)
+        s.comp("Image", sprite=res("art/ui/place_frame.svg"))
+        s.comp("Button", onClick=button("/Backdrops", "Backdrops.Choose", i))
+        s.node("Picture", b)
+        rect(s, x, y, PLACE_W, PLACE_H, box)
+        s.comp("Image", sprite=res(f"art/{p['drawing']}"), raycastTarget="false")
+    return s.text()
+
+
 def check_flights(chars):
     for character, who in chars.items():
         shows = [layer["shows"] for layer in who["layers"]]
@@ -395,6 +469,8 @@ def generated():
         "rozo_items.scene": items("RozoItems", rozo, "rozo"),
         "rurav_items.scene": items("RuravItems", rurav, "rurav"),
         "wardrobe.scene": wardrobe_tables(chars, mans),
+        "colourways.scene": colour_tables(chars),
+        "backdrops.scene": backdrop_picker(),
     }
 
 

@@ -1,5 +1,7 @@
 #include "platform/render/sprite.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -43,6 +45,29 @@ std::shared_ptr<Sprite> Sprite::fromFile(const std::filesystem::path& file) {
   std::optional<std::string> bytes = readFile(file, &why);
   if (!bytes) throw std::runtime_error("cannot read " + file.string() + ": " + why);
   return fromBytes(std::move(*bytes), file.string(), file.extension() == ".svg");
+}
+
+namespace {
+bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+}  // namespace
+
+std::shared_ptr<Sprite> Sprite::recoloured(const ColourSwaps& swaps) {
+  if (!vector_ || failed_ || !readText()) return nullptr;
+  std::string out;
+  out.reserve(svg_.size());
+  for (size_t i = 0; i < svg_.size(); ++i) {
+    out += svg_[i];
+    // Exactly six hex digits: "#aabbcc80" or an id "#g0" is left alone.
+    if (svg_[i] != '#' || i + 6 >= svg_.size() || isHex(i + 7 < svg_.size() ? svg_[i + 7] : ' ')) continue;
+    std::string key = svg_.substr(i + 1, 6);
+    if (!std::all_of(key.begin(), key.end(), isHex)) continue;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    auto it = swaps.find(key);
+    if (it == swaps.end()) continue;
+    out += it->second;
+    i += 6;
+  }
+  return fromSvgText(std::move(out), label_ + " (recoloured)");
 }
 
 bool Sprite::readText() {

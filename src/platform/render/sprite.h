@@ -38,6 +38,14 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
                                             std::string label);
   static std::shared_ptr<Sprite> fromPicture(const Picture& picture, std::string label = "picture");
 
+  // "rrggbb" to "rrggbb", lower case: colours an SVG names as #rrggbb.
+  using ColourSwaps = std::map<std::string, std::string>;
+  // This SVG drawn again with some of its colours changed (a palette, so its
+  // shading stays), at the same size; the colours it does not name stay as
+  // they are. Null for a bitmap, or an SVG that can no longer be read (said
+  // once, as when drawing it).
+  std::shared_ptr<Sprite> recoloured(const ColourSwaps& swaps);
+
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
