@@ -11,6 +11,9 @@ class DressingExtras : public plat::Component {
 
   PLAT_HANDLER(Show)(bool shown);
   static bool shown() { return shown_; }
+  // The run's choice, for a scene that starts after it (and a test that
+  // starts afresh).
+  static void setShown(bool shown) { shown_ = shown; }
 
  protected:
   void awake() override;

@@ -16,6 +16,7 @@ thumbnail when it rasterises them, so a colourway costs a line of text.
     python3 tools/art/colourways.py --sheet sheet.png  # every colourway of every item, for a look
 """
 import colorsys
+import math
 import re
 import subprocess
 import sys
@@ -73,15 +74,22 @@ def colours_of(files):
 
 
 def own_hue(counts):
-    """The item's own hue in degrees (the most named coloured tones'), or None when it has none."""
-    hues = [(n, hls(c)) for c, n in counts.items() if hls(c)[2] >= GREY]
+    """The item's own hue in degrees: that of its main colour (the most named,
+    most saturated tones, a trim in another colour aside), or None when it has none."""
+    hues = [(n * s, h * 360) for c, n in counts.items() for h, _, s in [hls(c)] if s >= GREY]
     if not hues:
         return None
-    # Averaged round the wheel, weighted by how often and how strongly each is used.
-    import math
-    x = sum(n * s * math.cos(h * 2 * math.pi) for n, (h, _, s) in hues)
-    y = sum(n * s * math.sin(h * 2 * math.pi) for n, (h, _, s) in hues)
-    return (math.degrees(math.atan2(y, x)) + 360) % 360
+    weight = [0.0] * 12
+    for w, h in hues:
+        weight[int(h // 30) % 12] += w
+    main = max(range(12), key=lambda b: weight[b])
+
+    def mean(tones):
+        x = sum(w * math.cos(math.radians(h)) for w, h in tones)
+        y = sum(w * math.sin(math.radians(h)) for w, h in tones)
+        return (math.degrees(math.atan2(y, x)) + 360) % 360
+    centre = mean([(w, h) for w, h in hues if int(h // 30) % 12 == main])
+    return mean([(w, h) for w, h in hues if hue_distance(h, centre) <= 30])
 
 
 def hue_distance(a, b):
@@ -151,18 +159,28 @@ def problems():
     """What would make a colourway look wrong, one line each."""
     manifest = wardrobe.colourways()
     outline_l = hls(style.OUTLINE)[1]
+    untouched = [style.OUTLINE, style.SKIN, style.SKIN_SHADE, style.BLUSH, style.WHITE]
     out = []
     for character, who, cat, i in every_item():
         ways = colourways(character, who, cat, i, manifest)
         name = f"{character}/{cat['name']}/{i}"
         if len(ways) < manifest["perItem"]:
             out.append(f"{name}: {len(ways)} colourways, fewer than {manifest['perItem']}")
+        texts = [f.read_text().lower() for f in item_files(character, who, cat, i)]
+        own = own_hue(colours_of(item_files(character, who, cat, i)[:1]))
+        ways_by_name = {w["name"]: w for w in manifest["ways"]}
         seen = set()
         for way, pal in ways:
             if not pal:
                 out.append(f"{name}: colourway {way} changes nothing")
-            if any(c in KEPT or near_skin(c) for c in pal):
-                out.append(f"{name}: colourway {way} changes an outline, skin or white")
+            if own is not None and hue_distance(own, ways_by_name[way]["hue"]) < SAME_HUE:
+                out.append(f"{name}: colourway {way} lies as close to its own hue as looks the same")
+            # Counted in the drawings as recoloured, not in the palette.
+            for text in texts:
+                after = recoloured(text, pal)
+                for c in untouched:
+                    if after.count(c) != text.count(c):
+                        out.append(f"{name}: colourway {way} changes {c} (outline, skin or white)")
             for old, new in pal.items():
                 if abs(hls(new)[1] - outline_l) < OUTLINE_CONTRAST and abs(hls(old)[1] - outline_l) >= OUTLINE_CONTRAST:
                     out.append(f"{name}: colourway {way} turns {old} to {new}, as dark as the outline")

@@ -1,0 +1,266 @@
+// The dressing room's extras on the real scene: colour swatches, places and
+// surprise me. None is a category choice: the tap counter, the changed flags
+// and the advertisement breaks stand as they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ads/AdsManager.h"
+#include "gameplay/Backdrops.h"
+#include "gameplay/DressingExtras.h"
+#include "gameplay/ItemColours.h"
+#include "gameplay/SurpriseOutfit.h"
+#include "gameplay_fixture.h"
+#include "platform/adsim/ad_sdk.h"
+#include "platform/base/log.h"
+#include "platform/core/object.h"
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kRozo = 0;
+
+// The scene with interstitials that fill at once and no app-open ad, the
+// extras switched on through the settings panel's switch.
+class Extras : public GameplaySceneTest {
+ public:
+  // For the cases' tables, which act from outside.
+  using GameplaySceneTest::at;
+  using GameplaySceneTest::gc;
+  using GameplaySceneTest::press;
+  using GameplaySceneTest::run;
+  using GameplaySceneTest::waitFor;
+
+ protected:
+  void SetUp() override { start(5); }
+
+ public:
+  void start(uint64_t seed) {
+    DressingExtras::setShown(false);
+    plat::EngineConfig c = gameConfig(dir);
+    c.seed = seed;
+    engine = std::make_unique<plat::Engine>(c);
+    plat::AdNetworkProfile profile;
+    profile.appOpen.fill = false;
+    profile.interstitial.latency = 0.1;
+    engine->service<plat::AdSdk>().setProfile(profile);
+    ASSERT_TRUE(engine->loadSceneNow("2.0.Gameplay"));
+    gc = engine->findByPath("GameplayController")->getComponent<GameplayController>();
+    ASSERT_TRUE(waitFor([&] { return at("Canvas/MainPanel").activeSelf(); }, 5));
+    run(0.5);
+    ASSERT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy()) << "the extras start hidden";
+    press(at("Canvas/MainPanel/SettingsButton"));
+    at("SettingsPanel/Panel/Extras/ExtrasSwitch").require<plat::Toggle>().setIsOn(true);
+    press(at("SettingsPanel/Panel/CloseButton"));
+    ASSERT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+    colours = &at("Canvas/MainPanel/Extras/Controls/Swatches").require<ItemColours>();
+    backdrops = &at("Backdrops").require<Backdrops>();
+    surprise = &at("Canvas/MainPanel/Extras").require<SurpriseOutfit>();
+  }
+
+ protected:
+  void TearDown() override { DressingExtras::setShown(false); }
+
+ public:
+  int index(const std::string& name) const {
+    for (size_t i = 0; i < gc->rozoData.size(); ++i)
+      if (gc->rozoData[i].itemName == name) return static_cast<int>(i);
+    throw std::runtime_error("no category " + name);
+  }
+  itemsData& rozo(const std::string& name) { return gc->rozoData.at(static_cast<size_t>(index(name))); }
+  // Opens a category and lands one of its items as a player would.
+  void land(const std::string& name, int item) {
+    press(rozoCategory(index(name)));
+    run(0.3);
+    press(*at("Canvas/MainPanel/RozoItems/" + capitalised(name) + " Items/Anim").child(static_cast<size_t>(item)));
+    run(1.2);
+  }
+  static std::string capitalised(std::string s) {
+    s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+  }
+  plat::Object& swatch(int k) { return at("Canvas/MainPanel/Extras/Controls/Swatches/Row/Colour " + std::to_string(k + 1)); }
+  std::vector<bool> changedFlags() {
+    std::vector<bool> out;
+    for (auto* table : {&gc->rozoData, &gc->ruravData})
+      for (const itemsData& c : *table) out.push_back(c.ischanged);
+    return out;
+  }
+
+  ItemColours* colours = nullptr;
+  Backdrops* backdrops = nullptr;
+  SurpriseOutfit* surprise = nullptr;
+};
+
+struct ExtraCase {
+  const char* name;
+  std::function<void(Extras&)> use;
+};
+void PrintTo(const ExtraCase& c, std::ostream* os) { *os << c.name; }
+
+class EachExtra : public Extras, public ::testing::WithParamInterface<ExtraCase> {};
+
+// Two taps in, the next is the third: an extra in between must neither count
+// nor bring a break, and the third tap must still bring its break.
+TEST_P(EachExtra, LeavesTheTapCounterTheChangedFlagsAndTheBreaksAsTheyWere) {
+  land("hair", 3);
+  // The hair's grid again: its landed item keeps the swatches out.
+  press(rozoCategory(index("hair")));
+  run(0.5);
+  ASSERT_EQ(gc->clickedCounter, 2);
+  ASSERT_TRUE(AdsManager::Instance->CheckInterstitialIsAvailable());
+  const std::vector<bool> flags = changedFlags();
+  plat::log::Capture log;
+  GetParam().use(*this);
+  ASSERT_TRUE(waitFor([&] { return !surprise->dressing() && !gc->tempObj->object().activeSelf(); }, 20));
+  EXPECT_EQ(gc->clickedCounter, 2);
+  EXPECT_EQ(changedFlags(), flags);
+  for (const std::string& line : log.texts()) EXPECT_NE(line.rfind("Yes Ads", 0), 0u) << line;
+  EXPECT_FALSE(at("AdPanel").activeSelf());
+  EXPECT_FALSE(at("Canvas/MainPanel/DoneButton").activeSelf());
+  press(rozoCategory(index("bag")));
+  EXPECT_EQ(gc->clickedCounter, 3);
+  EXPECT_EQ(log.count("Yes Ads : 3"), 1u);
+  EXPECT_TRUE(at("AdPanel").activeSelf()) << "the third tap brings its break";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Extras, EachExtra,
+    ::testing::Values(ExtraCase{"Swatch", [](Extras& t) { t.press(t.swatch(2)); }},
+                      ExtraCase{"Backdrop", [](Extras& t) {
+                                  t.press(t.at("Canvas/MainPanel/Extras/Controls/BackdropButton"));
+                                  t.press(t.at("Backdrops/Picker/Garden"));
+                                }},
+                      ExtraCase{"Surprise", [](Extras& t) {
+                                  t.press(t.at("Canvas/MainPanel/Extras/Controls/SurpriseButton"));
+                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Extras, TheSwatchesComeWithALandedItemAndShowItInEachColourway) {
+  EXPECT_FALSE(swatch(0).activeInHierarchy()) << "no item landed yet";
+  press(rozoCategory(index("hair")));
+  run(0.3);
+  EXPECT_FALSE(swatch(0).activeInHierarchy()) << "the hair worn from the start has not landed";
+  land("hair", 3);
+  ASSERT_EQ(colours->colourwayCount(kRozo, index("hair"), 3), 6);
+  std::vector<std::shared_ptr<plat::Sprite>> thumbs;
+  for (int k = 0; k < 6; ++k) {
+    ASSERT_TRUE(swatch(k).activeInHierarchy()) << k;
+    thumbs.push_back(swatch(k).child(0)->require<plat::Image>().sprite());
+    ASSERT_NE(thumbs.back(), nullptr);
+    for (int j = 0; j < k; ++j) EXPECT_NE(thumbs[static_cast<size_t>(j)], thumbs.back()) << j << " and " << k;
+  }
+  const auto& slotThumb = at("Canvas/MainPanel/RozoItems/Hair Items/Anim").child(3)->child(0)->require<plat::Image>();
+  EXPECT_EQ(thumbs[0], slotThumb.sprite()) << "Colour 1 is the item's own drawing";
+  press(rozoCategory(index("shoes")));
+  run(0.1);
+  EXPECT_FALSE(swatch(0).activeInHierarchy()) << "nothing landed from the shoes yet";
+}
+
+TEST_F(Extras, ASwatchRecoloursTheItemAndItsBackHairAndTheItemKeepsItsColourway) {
+  land("hair", 3);
+  itemsData& hair = rozo("hair");
+  const auto own = hair.itemSprites[3];
+  const auto ownBack = gc->backHairSprites[3];
+  ASSERT_EQ(hair.itemRender->sprite(), own);
+  ASSERT_EQ(gc->backHairRender->sprite(), ownBack);
+  press(swatch(3));
+  const auto recoloured = hair.itemRender->sprite();
+  EXPECT_NE(recoloured, own);
+  EXPECT_NE(gc->backHairRender->sprite(), ownBack) << "the back hair follows its hairstyle";
+  EXPECT_FLOAT_EQ(recoloured->width(), own->width());
+  EXPECT_EQ(colours->chosen(kRozo, index("hair"), 3), 3);
+  run(0.05);
+  EXPECT_GT(hair.itemRender->object().localScale().x, 1.0f) << "a small pop";
+  run(0.5);
+  EXPECT_FLOAT_EQ(hair.itemRender->object().localScale().x, 1.0f);
+  // Another hairstyle, then this one again: it comes back in its colourway.
+  land("hair", 1);
+  EXPECT_NE(hair.itemRender->sprite(), recoloured);
+  land("hair", 3);
+  EXPECT_EQ(hair.itemRender->sprite(), recoloured);
+  press(swatch(0));
+  EXPECT_EQ(hair.itemRender->sprite(), own);
+  EXPECT_EQ(gc->backHairRender->sprite(), ownBack);
+}
+
+TEST_F(Extras, TheClosedEyesFollowTheirEyesColourway) {
+  land("eyes", 2);
+  const auto closed = gc->closeeyesrender->sprite();
+  press(swatch(1));
+  EXPECT_NE(gc->closeeyesrender->sprite(), closed);
+  EXPECT_EQ(gc->CloseeyeSprites[2], gc->closeeyesrender->sprite());
+}
+
+TEST_F(Extras, ThePickerPutsThePlaceBehindTheCharactersAndCloses) {
+  auto& background = at("Background").require<plat::SpriteRenderer>();
+  ASSERT_EQ(background.sprite(), backdrops->places.at(0)) << "the bedroom first";
+  ASSERT_EQ(backdrops->places.size(), 4u);
+  press(at("Canvas/MainPanel/Extras/Controls/BackdropButton"));
+  ASSERT_TRUE(at("Backdrops/Picker").activeInHierarchy());
+  for (const char* place : {"Bedroom", "Garden", "Beach", "Stage"}) {
+    const auto& picture = at(std::string("Backdrops/Picker/") + place).child(0)->require<plat::Image>();
+    EXPECT_NE(picture.sprite(), nullptr) << place;
+  }
+  press(at("Backdrops/Picker/Stage"));
+  EXPECT_EQ(background.sprite(), backdrops->places.at(3));
+  EXPECT_FALSE(at("Backdrops/Picker").activeInHierarchy());
+  plat::log::Capture log;
+  backdrops->Choose(4);
+  EXPECT_EQ(background.sprite(), backdrops->places.at(3)) << "no such place changes nothing";
+  EXPECT_EQ(log.count("Backdrops.Choose(4): there is no place 4"), 1u);
+}
+
+// What surprise me dressed: per Rozo category the item landed and its colourway.
+std::vector<std::pair<int, int>> outfit(Extras& t) {
+  std::vector<std::pair<int, int>> out;
+  for (size_t c = 0; c < t.gc->rozoData.size(); ++c) {
+    const int item = t.gc->landedItem(kRozo, static_cast<int>(c));
+    out.emplace_back(item, item < 0 ? -1 : t.colours->chosen(kRozo, static_cast<int>(c), item));
+  }
+  return out;
+}
+
+std::vector<std::pair<int, int>> surprised(Extras& t, uint64_t seed) {
+  t.start(seed);
+  t.press(t.at("Canvas/MainPanel/Extras/Controls/SurpriseButton"));
+  EXPECT_TRUE(t.surprise->dressing());
+  EXPECT_TRUE(t.waitFor([&] { return !t.surprise->dressing(); }, 20));
+  t.run(0.2);
+  return outfit(t);
+}
+
+TEST_F(Extras, SurpriseWithTheSameSeedGivesTheSameOutfit) {
+  const auto first = surprised(*this, 11);
+  const auto second = surprised(*this, 11);
+  EXPECT_EQ(first, second);
+  size_t dressed = 0, recoloured = 0;
+  for (auto [item, way] : first) {
+    dressed += item >= 0;
+    recoloured += way > 0;
+  }
+  EXPECT_GE(dressed, 10u) << "every category but a dress or its top and bottom";
+  EXPECT_GE(recoloured, 5u);
+  EXPECT_NE(surprised(*this, 12), first) << "another seed, another outfit";
+}
+
+TEST_F(Extras, SurpriseDressesEachItemAsWornAndLeavesLockedItemsAlone) {
+  const auto out = surprised(*this, 3);
+  for (size_t c = 0; c < out.size(); ++c) {
+    const itemsData& cat = gc->rozoData[c];
+    const int item = out[c].first;
+    if (item < 0) continue;
+    EXPECT_EQ(cat.itemRender->sprite(), cat.itemSprites.at(static_cast<size_t>(item))) << cat.itemName;
+    plat::Object& slot = *cat.itemGrid->child(0)->child(static_cast<size_t>(item));
+    for (size_t i = 0; i < slot.childCount(); ++i)
+      EXPECT_FALSE(slot.child(i)->name() == "Lock" && slot.child(i)->activeSelf()) << cat.itemName << " " << item;
+  }
+  const bool dress = out[static_cast<size_t>(index("dress"))].first >= 0;
+  const bool top = out[static_cast<size_t>(index("top"))].first >= 0;
+  EXPECT_NE(dress, top) << "a dress or a top, never both";
+}
+
+}  // namespace
