@@ -135,9 +135,15 @@ void ItemColours::choose(int character, int category, int item, int colourway, b
   c.itemSprites[static_cast<size_t>(item)] = now.item;
   if (wasCompanion) (*companions)[static_cast<size_t>(item)] = now.companion;
   chosen_[key] = colourway;
+  if (shown_ == key) tick(colourway);
   const bool worn = swap(c.itemRender.get(), wasItem, now.item);
   swap(companionRenderer(*controller, character, c), wasCompanion, now.companion);
   swap(controller->tempObj.get(), wasItem, now.item);
+  // The item's slot in its grid shows it in its colourway too.
+  if (c.itemGrid->childCount() > 0 && static_cast<size_t>(item) < c.itemGrid->child(0)->childCount()) {
+    plat::Object& slot = *c.itemGrid->child(0)->child(static_cast<size_t>(item));
+    if (slot.childCount() > 0 && now.thumb) slot.child(0)->require<plat::Image>().setSprite(now.thumb);
+  }
   if (pop && worn) {
     plat::Object& part = c.itemRender->object();
     plat::Ref<plat::Object> ref(&part);
@@ -180,5 +186,14 @@ void ItemColours::showRow(int character, int category, int item) {
     if (has && swatch.childCount() > 0)
       swatch.child(0)->require<plat::Image>().setSprite(dressed({character, category, item}, static_cast<int>(k)).thumb);
   }
+  tick(chosen(character, category, item));
   swatches->setActive(true);
+}
+
+// The chosen colourway's swatch wears the tick.
+void ItemColours::tick(int colourway) {
+  for (size_t k = 0; k < swatches->childCount(); ++k) {
+    plat::Object& swatch = *swatches->child(k);
+    if (swatch.childCount() > 1) swatch.child(1)->setActive(static_cast<int>(k) == colourway);
+  }
 }

@@ -40,7 +40,8 @@ class ItemColours : public plat::Component {
   PLAT_FIELD(std::vector<CategoryColours>, rozo);
   PLAT_FIELD(std::vector<CategoryColours>, rurav);
   // The row of swatches: child k is swatch k (its own drawing first); the
-  // first child of each shows the item in that colourway.
+  // first child of each shows the item in that colourway, the second is the
+  // tick of the chosen one.
   PLAT_FIELD(plat::Ref<plat::Object>, swatches);
 
   PLAT_HANDLER(SwatchClicked)(int colourway);
@@ -66,6 +67,7 @@ class ItemColours : public plat::Component {
   Dressed& own(const Key& key);
   const Dressed& dressed(const Key& key, int colourway);
   void showRow(int character, int category, int item);
+  void tick(int colourway);
 
   std::map<Key, int> chosen_;
   std::map<Key, Dressed> own_;

@@ -195,8 +195,19 @@ def recoloured(text, pal):
     return COLOUR.sub(lambda m: pal.get("#" + m.group(1).lower(), m.group(0)), text)
 
 
+def nested(text, prefix, x, y, w, h):
+    """One drawing placed inside another at (x, y), w x h, its gradients' ids its own."""
+    body = re.sub(r"<\?xml[^>]*>", "", text)
+    body = re.sub(r'id="([^"]+)"', rf'id="{prefix}_\1"', body)
+    body = re.sub(r'url\(#([^)]+)\)', rf'url(#{prefix}_\1)', body)
+    body = re.sub(r"<svg ", f'<svg x="{x}" y="{y}" ', body, count=1)
+    body = re.sub(r'(<svg[^>]*?)\swidth="[^"]*"', rf'\1 width="{w}"', body, count=1)
+    return re.sub(r'(<svg[^>]*?)\sheight="[^"]*"', rf'\1 height="{h}"', body, count=1)
+
+
 def sheet(out_png, cell=96, items_per_row=4):
-    """A PNG of every item's thumbnail: its own drawing, then each colourway, a row of cells per item."""
+    """A PNG of every item's thumbnail (its own drawing, then each colourway,
+    a row of cells per item) and, below them, every place to dress up in."""
     per = wardrobe.colourways()["perItem"] + 1
     cells = []
     for character, who, cat, i in every_item():
@@ -207,27 +218,26 @@ def sheet(out_png, cell=96, items_per_row=4):
     rows = (len(cells) + items_per_row - 1) // items_per_row
     gap = cell // 3
     width = items_per_row * (per * cell + gap)
-    height = rows * cell
+    places = wardrobe.backdrops()
+    place_h = cell * 6
+    height = rows * cell + gap + place_h
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">',
              f'<rect width="{width}" height="{height}" fill="#fbe4ee"/>']
     for n, row in enumerate(cells):
         x0 = (n % items_per_row) * (per * cell + gap)
         y = (n // items_per_row) * cell
         for k, text in enumerate(row):
-            body = re.sub(r"<\?xml[^>]*>", "", text)
-            # Each cell's gradients get ids of their own.
-            body = re.sub(r'id="([^"]+)"', rf'id="c{n}_{k}_\1"', body)
-            body = re.sub(r'url\(#([^)]+)\)', rf'url(#c{n}_{k}_\1)', body)
-            body = re.sub(r"<svg ", f'<svg x="{x0 + k * cell}" y="{y}" ', body, count=1)
-            body = re.sub(r'(<svg[^>]*?)\swidth="[^"]*"', rf'\1 width="{cell}"', body, count=1)
-            body = re.sub(r'(<svg[^>]*?)\sheight="[^"]*"', rf'\1 height="{cell}"', body, count=1)
-            parts.append(body)
+            parts.append(nested(text, f"c{n}_{k}", x0 + k * cell, y, cell, cell))
+    for k, place in enumerate(places):
+        text = (ART / place["drawing"]).read_text()
+        parts.append(nested(text, f"p{k}", k * (place_h * 0.7 + gap), rows * cell + gap, int(place_h * 0.66), place_h))
     parts.append("</svg>")
     with tempfile.TemporaryDirectory() as tmp:
         src = Path(tmp) / "sheet.svg"
         src.write_text("\n".join(parts))
         subprocess.run(["rsvg-convert", "-o", str(out_png), str(src)], check=True)
-    print(f"{len(cells)} items, {per} cells each (own drawing first), {items_per_row} items a row: {out_png}")
+    print(f"{len(cells)} items, {per} cells each (own drawing first), {items_per_row} items a row, "
+          f"then {len(places)} places: {out_png}")
 
 
 def main(argv):

@@ -6,7 +6,9 @@ backdrop and surprise buttons.
     python3 tools/art/make_backdrops.py
 
 Every place is drawn on the bedroom's 720x1280 canvas, the floor where the
-bedroom's floor is, so the characters stand on it wherever they are.
+bedroom's floor is, so the characters stand on it wherever they are, and
+carries on past the screen's sides: the photo frames the posed pair wider
+than the screen, and must see the place there too.
 """
 import math
 import os
@@ -21,6 +23,24 @@ from make_ui import BG_LINE, cloud, flower, tree, fence, bunting, round_button, 
 import wardrobe  # noqa: E402
 
 FLOOR = 850  # where the bedroom's floor starts
+# Drawn beyond the screen's sides by this much, for the photo.
+MARGIN = 60
+L, R = -MARGIN, 720 + MARGIN
+
+
+class WideSvg(Svg):
+    """A 720x1280 screen's drawing with MARGIN more on each side; x as on the screen."""
+
+    def __init__(self):
+        super().__init__(720 + 2 * MARGIN, 1280)
+
+    def text(self):
+        inner = Svg.text(self)
+        head_end = inner.index("\n", inner.index("<svg")) + 1
+        body = inner[head_end:inner.rindex("</svg>")]
+        defs_end = body.index("</defs>\n") + len("</defs>\n") if body.startswith("<defs>") else 0
+        return (inner[:head_end] + body[:defs_end] + f'<g transform="translate({MARGIN} 0)">\n' +
+                body[defs_end:] + "</g>\n</svg>\n")
 
 
 def soft(fill):
@@ -28,23 +48,23 @@ def soft(fill):
 
 
 def make_garden():
-    svg = Svg(720, 1280)
-    svg.add(rect(0, 0, 720, FLOOR + 40, 0, plain(svg.lin([(0, "#a9dcff"), (0.7, "#e6f4ff"), (1, "#fff3f6")]))))
+    svg = WideSvg()
+    svg.add(rect(L, 0, R - L, FLOOR + 40, 0, plain(svg.lin([(0, "#a9dcff"), (0.7, "#e6f4ff"), (1, "#fff3f6")]))))
     svg.add(circle(590, 190, 150, plain(svg.rad([(0, BUTTER, 0.75), (1, BUTTER, 0)]))))
     svg.add(path(fluff_d(590, 190, 56, 12, 6), soft(svg.rad([(0, WHITE), (0.5, BUTTER), (1, HONEY)]))))
     for x, y, s in ((150, 150, 1.1), (380, 260, 0.8), (90, 420, 0.7)):
         svg.add(cloud(x, y, s, WHITE, BG_LINE))
     far = svg.lin([(0, lighter(MINT, 0.35)), (1, MINT)])
-    svg.add(path("M 0,640 Q 180,560 360,620 Q 540,560 720,630 L 720,1280 L 0,1280 Z", soft(far)))
+    svg.add(path(f"M {L},650 Q 180,560 360,620 Q 540,560 {R},640 L {R},1280 L {L},1280 Z", soft(far)))
     for x, y, s in ((80, 640, 1.2), (640, 630, 1.1), (560, 680, 0.7)):
         svg.add(tree(x, y, s, lighter("#7cc49a", 0.2)))
-    svg.add(fence(-10, 730, 730))
+    svg.add(fence(L, R, 730))
     near = svg.lin([(0, "#a8e6b8"), (1, "#7fcf98")])
-    svg.add(path(f"M 0,{FLOOR - 10} Q 200,{FLOOR - 50} 360,{FLOOR - 20} Q 540,{FLOOR - 60} 720,{FLOOR - 10} "
-                 "L 720,1280 L 0,1280 Z", soft(near)))
+    svg.add(path(f"M {L},{FLOOR} Q 200,{FLOOR - 50} 360,{FLOOR - 20} Q 540,{FLOOR - 60} {R},{FLOOR} "
+                 f"L {R},1280 L {L},1280 Z", soft(near)))
     rng = random.Random(31)
     for _ in range(46):
-        x, y = rng.uniform(10, 710), rng.uniform(FLOOR, 1270)
+        x, y = rng.uniform(L + 10, R - 10), rng.uniform(FLOOR, 1270)
         svg.add(flower(x, y, rng.uniform(9, 14), rng.choice([ROSE, BUTTER, LILAC, WHITE, SKY]), line=BG_LINE, w=2.5))
     for x, y in ((30, 790), (690, 800)):
         svg.add(path(fluff_d(x, y, 60, 9, 10), soft("#8fd6a8")))
@@ -55,9 +75,9 @@ def make_garden():
 
 
 def make_beach():
-    svg = Svg(720, 1280)
+    svg = WideSvg()
     sky = svg.lin([(0, "#8f7fd6"), (0.35, "#ff9fb8"), (0.7, "#ffc78f"), (1, "#ffe3b0")])
-    svg.add(rect(0, 0, 720, 700, 0, plain(sky)))
+    svg.add(rect(L, 0, R - L, 700, 0, plain(sky)))
     svg.add(circle(360, 560, 230, plain(svg.rad([(0, "#fff2c0", 0.9), (1, "#fff2c0", 0)]))))
     svg.add(circle(360, 600, 110, soft(svg.lin([(0, "#fff3b0"), (1, "#ffb070")]))))
     for x, y, s in ((140, 220, 0.9), (560, 160, 1.1), (470, 330, 0.6)):
@@ -66,15 +86,15 @@ def make_beach():
     for _ in range(16):
         svg.add(path(sparkle_d(rng.uniform(20, 700), rng.uniform(20, 260), rng.uniform(5, 10)), plain(WHITE, 0.8)))
     sea = svg.lin([(0, "#ff9fb0"), (0.2, "#b7a6e6"), (1, "#7fb8e6")])
-    svg.add(rect(0, 620, 720, 260, 0, plain(sea)))
+    svg.add(rect(L, 620, R - L, 260, 0, plain(sea)))
     svg.add(rect(330, 622, 60, 240, 20, plain("#fff2c0", 0.45)))
     for y in range(650, 860, 34):
-        for x in range(-20, 720, 120):
+        for x in range(L - 20, R, 120):
             svg.add(path(f"M {x + (y % 68)},{y} q 20,-10 40,0", line_paint(WHITE, 3, 0.55)))
     sand = svg.lin([(0, "#ffe6bf"), (1, "#f7cf9a")])
-    svg.add(path(f"M 0,{FLOOR} Q 200,{FLOOR - 30} 380,{FLOOR - 6} Q 560,{FLOOR - 34} 720,{FLOOR - 8} "
-                 "L 720,1280 L 0,1280 Z", soft(sand)))
-    svg.add(path(f"M 0,{FLOOR + 8} Q 200,{FLOOR - 22} 380,{FLOOR + 2} Q 560,{FLOOR - 26} 720,{FLOOR}",
+    svg.add(path(f"M {L},{FLOOR} Q 200,{FLOOR - 30} 380,{FLOOR - 6} Q 560,{FLOOR - 34} {R},{FLOOR - 8} "
+                 f"L {R},1280 L {L},1280 Z", soft(sand)))
+    svg.add(path(f"M {L},{FLOOR + 8} Q 200,{FLOOR - 22} 380,{FLOOR + 2} Q 560,{FLOOR - 26} {R},{FLOOR}",
                  line_paint(WHITE, 8, 0.7)))
     # a palm at the left, leaning over
     svg.add(path("M 70,1000 Q 90,820 40,640", line_paint(BG_LINE, 26)), path("M 70,1000 Q 90,820 40,640",
@@ -93,8 +113,8 @@ def make_beach():
 
 
 def make_stage():
-    svg = Svg(720, 1280)
-    svg.add(rect(0, 0, 720, 1280, 0, plain(svg.lin([(0, "#5a3f73"), (1, "#8a5f9e")]))))
+    svg = WideSvg()
+    svg.add(rect(L, 0, R - L, 1280, 0, plain(svg.lin([(0, "#5a3f73"), (1, "#8a5f9e")]))))
     # spot beams from above
     for x0, c in ((120, BUTTER), (360, PINK), (600, SKY)):
         svg.add(path(f"M {x0 - 30},60 L {x0 + 30},60 L {360 + (x0 - 360) * 0.3 + 170},{FLOOR + 60} "
@@ -103,29 +123,29 @@ def make_stage():
     # the curtains, drawn back
     curtain = svg.lin([(0, ROSE), (1, darker(ROSE, 0.25))])
     for s in (-1, 1):
-        x = 360 + s * 360
-        svg.add(path(f"M {x},0 L {x - s * 200},0 Q {x - s * 140},300 {x - s * 120},520 Q {x - s * 80},700 "
+        x = 360 + s * (360 + MARGIN)
+        svg.add(path(f"M {x},0 L {x - s * (200 + MARGIN)},0 Q {x - s * 140},300 {x - s * 120},520 Q {x - s * 80},700 "
                      f"{x - s * 140},{FLOOR + 30} L {x},{FLOOR + 30} Z", soft(curtain)))
         for k in range(3):
             xx = x - s * (40 + k * 45)
             svg.add(path(f"M {xx},10 Q {xx - s * 10},400 {xx + s * 10},{FLOOR}", line_paint(WHITE, 3, 0.25)))
         svg.add(ellipse(x - s * 112, 520, 26, 12, soft(HONEY)))
-    svg.add(path("M 0,0 L 720,0 L 720,90" + "".join(f" Q {num(720 - (k + 0.5) * 60)},140 {num(720 - (k + 1) * 60)},90"
-                                                   for k in range(12)) + " Z",
+    svg.add(path(f"M {L},0 L {R},0 L {R},90" + "".join(f" Q {num(R - (k + 0.5) * 60)},140 {num(R - (k + 1) * 60)},90"
+                                                       for k in range(14)) + " Z",
                  soft(svg.lin([(0, darker(ROSE, 0.1)), (1, ROSE)]))))
-    svg.add(bunting(-10, 730, 150, 40, 12, [BUTTER, SKY, MINT, LILAC, PEACH, PINK]))
+    svg.add(bunting(L, R, 150, 40, 14, [BUTTER, SKY, MINT, LILAC, PEACH, PINK]))
     rng = random.Random(17)
     for _ in range(30):
         svg.add(path(sparkle_d(rng.uniform(160, 560), rng.uniform(180, 720), rng.uniform(4, 9)),
                      plain(rng.choice([WHITE, BUTTER]), 0.7)))
     # boards of the stage, and the footlights along its edge
-    svg.add(rect(0, FLOOR, 720, 430, 0, plain(svg.lin([(0, "#d9a070"), (1, "#b97f58")]))))
+    svg.add(rect(L, FLOOR, R - L, 430, 0, plain(svg.lin([(0, "#d9a070"), (1, "#b97f58")]))))
     for y in range(FLOOR + 40, 1280, 60):
-        svg.add(path(f"M 0,{y} L 720,{y}", line_paint(darker(CARAMEL, 0.2), 2, 0.5)))
-    svg.add(rect(0, FLOOR - 8, 720, 18, 0, plain(HONEY)), path(f"M 0,{FLOOR - 8} L 720,{FLOOR - 8}",
+        svg.add(path(f"M {L},{y} L {R},{y}", line_paint(darker(CARAMEL, 0.2), 2, 0.5)))
+    svg.add(rect(L, FLOOR - 8, R - L, 18, 0, plain(HONEY)), path(f"M {L},{FLOOR - 8} L {R},{FLOOR - 8}",
                                                                line_paint(BG_LINE, 3)))
     svg.add(ellipse(360, FLOOR + 50, 300, 46, plain(BUTTER, 0.25)))
-    for x in range(40, 720, 80):
+    for x in range(L + 20, R, 80):
         svg.add(circle(x, FLOOR + 22, 18, plain(BUTTER, 0.35)), circle(x, FLOOR + 22, 8, soft(lighter(BUTTER, 0.4))))
     svg.save("ui/backdrop_stage.svg")
 

@@ -407,6 +407,9 @@ def colour_tables(chars):
         s.node("Thumb", sw)
         rect(s, x + 7, y + 7, SWATCH - 14, SWATCH - 14, box)
         s.comp("Image", preserveAspect="true", raycastTarget="false")
+        s.node("Tick", sw, active=False)
+        rect(s, x - 5, y - 5, SWATCH + 10, SWATCH + 10, box)
+        s.comp("Image", sprite=res("art/ui/tick.svg"), raycastTarget="false")
     return s.text()
 
 
@@ -439,7 +442,7 @@ def backdrop_picker():
         s.comp("Button", onClick=button("/Backdrops", "Backdrops.Choose", i))
         s.node("Picture", b)
         rect(s, x, y, PLACE_W, PLACE_H, box)
-        s.comp("Image", sprite=res(f"art/{p['drawing']}"), raycastTarget="false")
+        s.comp("Image", sprite=res(f"art/{p['drawing']}"), preserveAspect="true", raycastTarget="false")
     return s.text()
 
 

@@ -155,6 +155,10 @@ TEST_F(Extras, TheSwatchesComeWithALandedItemAndShowItInEachColourway) {
   }
   const auto& slotThumb = at("Canvas/MainPanel/RozoItems/Hair Items/Anim").child(3)->child(0)->require<plat::Image>();
   EXPECT_EQ(thumbs[0], slotThumb.sprite()) << "Colour 1 is the item's own drawing";
+  press(swatch(4));
+  EXPECT_EQ(slotThumb.sprite(), thumbs[4]) << "the item's slot shows its colourway";
+  EXPECT_TRUE(swatch(4).child(1)->activeSelf()) << "the chosen swatch wears the tick";
+  EXPECT_FALSE(swatch(0).child(1)->activeSelf());
   press(rozoCategory(index("shoes")));
   run(0.1);
   EXPECT_FALSE(swatch(0).activeInHierarchy()) << "nothing landed from the shoes yet";
