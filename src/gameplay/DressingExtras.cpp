@@ -4,9 +4,13 @@
 
 PLAT_REGISTER(DressingExtras);
 
-void DressingExtras::awake() { controls->setActive(shown_); }
+void DressingExtras::awake() {
+  if (!chosen_) shown_ = shownAtStart;
+  controls->setActive(shown_);
+}
 
 void DressingExtras::Show(bool shown) {
+  chosen_ = true;
   shown_ = shown;
   controls->setActive(shown);
 }

@@ -39,7 +39,7 @@ class Extras : public GameplaySceneTest {
 
  public:
   void start(uint64_t seed) {
-    DressingExtras::setShown(false);
+    DressingExtras::forgetChoice();
     plat::EngineConfig c = gameConfig(dir);
     c.seed = seed;
     engine = std::make_unique<plat::Engine>(c);
@@ -62,7 +62,7 @@ class Extras : public GameplaySceneTest {
   }
 
  protected:
-  void TearDown() override { DressingExtras::setShown(false); }
+  void TearDown() override { DressingExtras::forgetChoice(); }
 
  public:
   int index(const std::string& name) const {
@@ -138,6 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.press(t.at("Canvas/MainPanel/Extras/Controls/SurpriseButton"));
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Extras, TheSwitchedOnExtrasStayOutInTheNextRoundAndTheSwitchSaysSo) {
+  ASSERT_TRUE(engine->loadSceneNow("2.0.Gameplay"));
+  ASSERT_TRUE(waitFor([&] { return at("Canvas/MainPanel").activeSelf(); }, 5));
+  EXPECT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+  press(at("Canvas/MainPanel/SettingsButton"));
+  auto& toggle = at("SettingsPanel/Panel/Extras/ExtrasSwitch").require<plat::Toggle>();
+  EXPECT_TRUE(toggle.isOn());
+  toggle.setIsOn(false);
+  EXPECT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+}
 
 TEST_F(Extras, TheSwatchesComeWithALandedItemAndShowItInEachColourway) {
   EXPECT_FALSE(swatch(0).activeInHierarchy()) << "no item landed yet";
