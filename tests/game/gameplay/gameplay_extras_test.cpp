@@ -262,6 +262,17 @@ TEST_F(Extras, SurpriseWithTheSameSeedGivesTheSameOutfit) {
   EXPECT_NE(surprised(*this, 12), first) << "another seed, another outfit";
 }
 
+TEST_F(Extras, TheDonePoseEndsASurpriseUnderWayAndNothingLandsInThePhotoAfterIt) {
+  press(at("Canvas/MainPanel/Extras/Controls/SurpriseButton"));
+  run(1.2);
+  gc->DoneBtnClicked();
+  const auto atDone = outfit(*this);
+  run(6);
+  EXPECT_FALSE(surprise->dressing());
+  EXPECT_EQ(outfit(*this), atDone);
+  EXPECT_FALSE(gc->tempObj->object().activeSelf());
+}
+
 TEST_F(Extras, SurpriseDressesEachItemAsWornAndLeavesLockedItemsAlone) {
   const auto out = surprised(*this, 3);
   for (size_t c = 0; c < out.size(); ++c) {
