@@ -345,8 +345,12 @@ void GameplayController::Buddycloseeyes(int buddyeyeInd) {
 
 void GameplayController::TakeOffClicked() {
   const bool rozo = selectedChar == 0;
-  const itemsData& c = selectedTable().at(static_cast<size_t>(rozo ? _selectedGridForDoll : _selectedGridForRurav));
+  const size_t grid = static_cast<size_t>(rozo ? _selectedGridForDoll : _selectedGridForRurav);
+  const itemsData& c = selectedTable().at(grid);
   sounds().Play("Mainbuttoncliked");
+  // Nothing the player chose is worn here now: no swatches for it.
+  std::vector<int>& landed = landed_[rozo ? 0 : 1];
+  if (grid < landed.size()) landed[grid] = -1;
   // An item on its way would land on this category after all.
   plat::Object& flyer = tempObj->object();
   tween::kill(flyer);

@@ -87,6 +87,12 @@ int ItemColours::colourwayCount(int character, int category, int item) {
   return 1 + static_cast<int>(palettesOf(character, category, item).size());
 }
 
+plat::Object* ItemColours::slot(int character, int category, int item) const {
+  const CategoryColours* c = colours(character, category);
+  if (!c || item < 0 || static_cast<size_t>(item) >= c->slots.size()) return nullptr;
+  return c->slots[static_cast<size_t>(item)].get();
+}
+
 int ItemColours::chosen(int character, int category, int item) const {
   auto it = chosen_.find({character != 0 ? 1 : 0, category, item});
   return it == chosen_.end() ? 0 : it->second;
@@ -139,11 +145,9 @@ void ItemColours::choose(int character, int category, int item, int colourway, b
   const bool worn = swap(c.itemRender.get(), wasItem, now.item);
   swap(companionRenderer(*controller, character, c), wasCompanion, now.companion);
   swap(controller->tempObj.get(), wasItem, now.item);
-  // The item's slot in its grid shows it in its colourway too.
-  if (c.itemGrid->childCount() > 0 && static_cast<size_t>(item) < c.itemGrid->child(0)->childCount()) {
-    plat::Object& slot = *c.itemGrid->child(0)->child(static_cast<size_t>(item));
-    if (slot.childCount() > 0 && now.thumb) slot.child(0)->require<plat::Image>().setSprite(now.thumb);
-  }
+  // The item's slot in its panel shows it in its colourway too.
+  plat::Object* s = slot(character, category, item);
+  if (s && s->childCount() > 0 && now.thumb) s->child(0)->require<plat::Image>().setSprite(now.thumb);
   if (pop && worn) {
     plat::Object& part = c.itemRender->object();
     plat::Ref<plat::Object> ref(&part);

@@ -16,10 +16,12 @@
 #include "platform/render/sprite.h"
 
 // One category's colourways: per item, its palettes ("aabbcc>ddeeff ..."),
-// one colourway after another, split by "|".
+// one colourway after another, split by "|"; its thumbnail; and its slot in
+// the item panel, whose first child shows the thumbnail.
 struct CategoryColours {
   std::vector<std::string> palettes;
   std::vector<std::shared_ptr<plat::Sprite>> thumbs;
+  std::vector<plat::Ref<plat::Object>> slots;
 };
 
 namespace plat {
@@ -27,7 +29,9 @@ template <>
 struct RecordDescription<CategoryColours> {
   template <class B>
   static void describe(B& b) {
-    b.field("palettes", &CategoryColours::palettes).field("thumbs", &CategoryColours::thumbs);
+    b.field("palettes", &CategoryColours::palettes)
+        .field("thumbs", &CategoryColours::thumbs)
+        .field("slots", &CategoryColours::slots);
   }
 };
 }  // namespace plat
@@ -52,6 +56,8 @@ class ItemColours : public plat::Component {
   // colourway `colourway`; 0 is its own drawing. `pop` bounces the part.
   void choose(int character, int category, int item, int colourway, bool pop);
   int chosen(int character, int category, int item) const;
+  // The item's slot in its panel, or null.
+  plat::Object* slot(int character, int category, int item) const;
 
  protected:
   void update() override;

@@ -13,12 +13,10 @@ namespace {
 constexpr double kAfterLanding = 0.05;
 
 // An item behind a lock its rewarded advertisement has not opened yet.
-bool locked(const itemsData& c, size_t item) {
-  plat::Object* slots = c.itemGrid->childCount() > 0 ? c.itemGrid->child(0) : nullptr;
-  if (!slots || item >= slots->childCount()) return false;
-  plat::Object& slot = *slots->child(item);
-  for (size_t i = 0; i < slot.childCount(); ++i)
-    if (slot.child(i)->name() == "Lock" && slot.child(i)->activeSelf()) return true;
+bool locked(const plat::Object* slot) {
+  if (!slot) return false;
+  for (size_t i = 0; i < slot->childCount(); ++i)
+    if (slot->child(i)->name() == "Lock" && slot->child(i)->activeSelf()) return true;
   return false;
 }
 
@@ -51,7 +49,7 @@ plat::Routine SurpriseOutfit::dress(int character) {
     if (hidesLater && engine().random().range(0, 2) == 0) continue;
     std::vector<int> open;
     for (size_t i = 0; i < c.itemSprites.size(); ++i)
-      if (!locked(c, i)) open.push_back(static_cast<int>(i));
+      if (!locked(colours->slot(character, static_cast<int>(cat), static_cast<int>(i)))) open.push_back(static_cast<int>(i));
     if (open.empty()) continue;
     const int item = open[static_cast<size_t>(engine().random().range(0, static_cast<int>(open.size())))];
     const int cat_ = static_cast<int>(cat);

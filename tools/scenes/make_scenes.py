@@ -384,7 +384,9 @@ def colour_tables(chars):
                                        colourways.colourways(character, chars[character], cat, i)) + '"'
                         for i in range(cat["count"])]
             thumbs = ", ".join(res(f"art/thumbs/{character}/{cat['name']}/{i}.svg") for i in range(cat["count"]))
-            rows.append(f"{{palettes = [{', '.join(palettes)}],\n   thumbs = [{thumbs}]}}")
+            items = ROZO_ITEMS if character == "rozo" else RURAV_ITEMS
+            slots = ", ".join(node_ref(f"{grid_path(items, cat['name'])}/Anim/Item {i}") for i in range(cat["count"]))
+            rows.append(f"{{palettes = [{', '.join(palettes)}],\n   thumbs = [{thumbs}],\n   slots = [{slots}]}}")
         return listing(rows)
 
     count = wardrobe.colourways()["perItem"] + 1
@@ -426,6 +428,7 @@ def backdrop_picker():
     picker = s.node("Picker", root, active=False)
     s.comp("Canvas", sortOrder="4")
     stretch(s)
+    s.comp("BackPanel", onBack=button("/Backdrops", "Backdrops.Close"))
     s.node("Dim", picker)
     stretch(s)
     s.comp("Image", sprite=res("art/ui/dialog_bg.svg"))

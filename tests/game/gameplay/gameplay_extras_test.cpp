@@ -16,6 +16,7 @@
 #include "platform/adsim/ad_sdk.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
+#include "platform/ui/input.h"
 
 using namespace testing_support;
 
@@ -75,7 +76,7 @@ class Extras : public GameplaySceneTest {
   void land(const std::string& name, int item) {
     press(rozoCategory(index(name)));
     run(0.3);
-    press(*at("Canvas/MainPanel/RozoItems/" + capitalised(name) + " Items/Anim").child(static_cast<size_t>(item)));
+    press(at("Canvas/MainPanel/RozoItems/" + capitalised(name) + " Items/Anim/Item " + std::to_string(item)));
     run(1.2);
   }
   static std::string capitalised(std::string s) {
@@ -164,7 +165,7 @@ TEST_F(Extras, TheSwatchesComeWithALandedItemAndShowItInEachColourway) {
     ASSERT_NE(thumbs.back(), nullptr);
     for (int j = 0; j < k; ++j) EXPECT_NE(thumbs[static_cast<size_t>(j)], thumbs.back()) << j << " and " << k;
   }
-  const auto& slotThumb = at("Canvas/MainPanel/RozoItems/Hair Items/Anim").child(3)->child(0)->require<plat::Image>();
+  const auto& slotThumb = at("Canvas/MainPanel/RozoItems/Hair Items/Anim/Item 3/Thumb").require<plat::Image>();
   EXPECT_EQ(thumbs[0], slotThumb.sprite()) << "Colour 1 is the item's own drawing";
   press(swatch(4));
   EXPECT_EQ(slotThumb.sprite(), thumbs[4]) << "the item's slot shows its colourway";
@@ -202,6 +203,19 @@ TEST_F(Extras, ASwatchRecoloursTheItemAndItsBackHairAndTheItemKeepsItsColourway)
   EXPECT_EQ(gc->backHairRender->sprite(), ownBack);
 }
 
+TEST_F(Extras, TakingTheItemOffPutsTheSwatchesAwayTillTheNextLanding) {
+  land("hair", 3);
+  press(swatch(2));
+  ASSERT_TRUE(swatch(0).activeInHierarchy());
+  press(at("Canvas/MainPanel/RozoItems/Hair Items/Anim/TakeOffButton"));
+  run(0.05);
+  EXPECT_FALSE(swatch(0).activeInHierarchy());
+  land("hair", 3);
+  EXPECT_TRUE(swatch(0).activeInHierarchy());
+  EXPECT_EQ(colours->chosen(kRozo, index("hair"), 3), 2) << "the item kept its colourway";
+  EXPECT_TRUE(swatch(2).child(1)->activeSelf());
+}
+
 TEST_F(Extras, TheClosedEyesFollowTheirEyesColourway) {
   land("eyes", 2);
   const auto closed = gc->closeeyesrender->sprite();
@@ -223,6 +237,13 @@ TEST_F(Extras, ThePickerPutsThePlaceBehindTheCharactersAndCloses) {
   press(at("Backdrops/Picker/Stage"));
   EXPECT_EQ(background.sprite(), backdrops->places.at(3));
   EXPECT_FALSE(at("Backdrops/Picker").activeInHierarchy());
+  // The back key closes the picker and leaves the place as it is.
+  press(at("Canvas/MainPanel/Extras/Controls/BackdropButton"));
+  engine->frame(1.0 / 60);
+  engine->service<plat::Input>().keyDown(plat::Key::Escape);
+  engine->frame(1.0 / 60);
+  EXPECT_FALSE(at("Backdrops/Picker").activeInHierarchy());
+  EXPECT_EQ(background.sprite(), backdrops->places.at(3));
   plat::log::Capture log;
   backdrops->Choose(4);
   EXPECT_EQ(background.sprite(), backdrops->places.at(3)) << "no such place changes nothing";
@@ -280,7 +301,7 @@ TEST_F(Extras, SurpriseDressesEachItemAsWornAndLeavesLockedItemsAlone) {
     const int item = out[c].first;
     if (item < 0) continue;
     EXPECT_EQ(cat.itemRender->sprite(), cat.itemSprites.at(static_cast<size_t>(item))) << cat.itemName;
-    plat::Object& slot = *cat.itemGrid->child(0)->child(static_cast<size_t>(item));
+    plat::Object& slot = *colours->slot(kRozo, static_cast<int>(c), item);
     for (size_t i = 0; i < slot.childCount(); ++i)
       EXPECT_FALSE(slot.child(i)->name() == "Lock" && slot.child(i)->activeSelf()) << cat.itemName << " " << item;
   }
