@@ -38,7 +38,7 @@ SKIN_DISTANCE = 24
 # Below this saturation a colour counts as colourless: it is tinted, not turned.
 GREY = 0.14
 # A colourway whose hue lies this close to the item's own would look the same.
-SAME_HUE = 28
+SAME_HUE = 40
 # A recoloured fill keeps at least this much lightness apart from the outline.
 OUTLINE_CONTRAST = 0.12
 
