@@ -216,6 +216,20 @@ TEST_F(Extras, TakingTheItemOffPutsTheSwatchesAwayTillTheNextLanding) {
   EXPECT_TRUE(swatch(2).child(1)->activeSelf());
 }
 
+TEST_F(Extras, AMalformedSwapInTheScenesPalettesIsSaidAndLeftOutAndTheRestStillRecolours) {
+  const int wings = index("wings");
+  const std::string good = "ffffff>000000";
+  colours->rozo.at(static_cast<size_t>(wings)).palettes.at(1) = "nonsense " + good + "|" + good;
+  plat::log::Capture log;
+  EXPECT_EQ(colours->colourwayCount(kRozo, wings, 1), 3);
+  EXPECT_EQ(log.count("ItemColours: \"nonsense\" is no colour swap (aabbcc>ddeeff); it is left out"), 1u);
+  colours->choose(kRozo, wings, 1, 2, false);
+  EXPECT_EQ(colours->chosen(kRozo, wings, 1), 2);
+  colours->choose(kRozo, wings, 1, 3, false);
+  EXPECT_EQ(colours->chosen(kRozo, wings, 1), 2) << "no colourway 3: nothing changes";
+  EXPECT_EQ(log.count("ItemColours: item 1 of \"wings\" has no colourway 3"), 1u);
+}
+
 TEST_F(Extras, TheClosedEyesFollowTheirEyesColourway) {
   land("eyes", 2);
   const auto closed = gc->closeeyesrender->sprite();
