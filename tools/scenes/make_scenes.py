@@ -415,7 +415,8 @@ def colour_tables(chars):
     return s.text()
 
 
-PLACE_W, PLACE_H, PLACE_GAP = 240, 426, 24
+# The places are drawn 840x1280 (the screen and the photo's margins).
+PLACE_W, PLACE_H, PLACE_GAP = 240, 366, 24
 
 
 def backdrop_picker():

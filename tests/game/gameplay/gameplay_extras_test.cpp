@@ -240,8 +240,11 @@ TEST_F(Extras, TheClosedEyesFollowTheirEyesColourway) {
 
 TEST_F(Extras, ThePickerPutsThePlaceBehindTheCharactersAndCloses) {
   auto& background = at("Background").require<plat::SpriteRenderer>();
-  ASSERT_EQ(background.sprite(), backdrops->places.at(0)) << "the bedroom first";
+  const auto room = background.sprite();
   ASSERT_EQ(backdrops->places.size(), 4u);
+  // The picker's bedroom is the room the scene starts in, carried on past the screen's sides.
+  EXPECT_GT(backdrops->places.at(0)->width(), room->width());
+  EXPECT_EQ(backdrops->places.at(0)->height(), room->height());
   press(at("Canvas/MainPanel/Extras/Controls/BackdropButton"));
   ASSERT_TRUE(at("Backdrops/Picker").activeInHierarchy());
   for (const char* place : {"Bedroom", "Garden", "Beach", "Stage"}) {
@@ -258,6 +261,9 @@ TEST_F(Extras, ThePickerPutsThePlaceBehindTheCharactersAndCloses) {
   engine->frame(1.0 / 60);
   EXPECT_FALSE(at("Backdrops/Picker").activeInHierarchy());
   EXPECT_EQ(background.sprite(), backdrops->places.at(3));
+  backdrops->Choose(0);
+  EXPECT_EQ(background.sprite(), backdrops->places.at(0));
+  backdrops->Choose(3);
   plat::log::Capture log;
   backdrops->Choose(4);
   EXPECT_EQ(background.sprite(), backdrops->places.at(3)) << "no such place changes nothing";
