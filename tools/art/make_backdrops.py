@@ -18,10 +18,10 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from style import OUTLINE, WHITE, ROSE, PINK, LILAC, LAVENDER, MINT, SKY, BUTTER, HONEY, CORAL, PEACH, CARAMEL, mix  # noqa: E402
+from style import OUTLINE, WHITE, ROSE, PINK, LILAC, MINT, SKY, BUTTER, HONEY, CORAL, PEACH, CARAMEL  # noqa: E402
 from svg_kit import (num, darker, lighter, circle, ellipse, rect, path, group, outlined, plain,  # noqa: E402
                      line_paint, star_d, sparkle_d, heart_d, fluff_d, Svg)
-from make_ui import BG_LINE, cloud, flower, tree, fence, bunting, round_button, sparkles_field  # noqa: E402
+from make_ui import BG_LINE, cloud, flower, tree, fence, bunting, round_button, room_wall, room_floor  # noqa: E402
 import wardrobe  # noqa: E402
 
 ROOT_ART = Path(__file__).resolve().parents[2] / "assets" / "art"
@@ -51,36 +51,18 @@ def soft(fill):
 
 
 def make_bedroom():
-    """The bedroom of make_ui.py, its wall, wainscot and floor carried on into the margins."""
+    """The bedroom of make_ui.py, its wall and floor carried on into the margins."""
     room = (ROOT_ART / "ui" / "gameplay_bg.svg").read_text()
     body = room[room.index("\n", room.index("<svg")) + 1:room.rindex("</svg>")]
     body = re.sub(r'id="([^"]+)"', r'id="room_\1"', body)
     body = re.sub(r"url\(#([^)]+)\)", r"url(#room_\1)", body)
     defs = body[:body.index("</defs>") + len("</defs>")] if body.startswith("<defs>") else ""
     svg = WideSvg()
-    wall = svg.lin([(0, lighter(PINK, 0.45)), (1, lighter(PINK, 0.15))])
-    floor = svg.lin([(0, "#f7dcc6"), (1, "#fbe9dc")])
-    for x0, x1 in ((L, 0), (720, R)):
-        w = x1 - x0
-        svg.add(rect(x0, 0, w, 860, 0, plain(wall)))
-        svg.add(rect(x0, 0, w, 26, 0, plain(lighter(ROSE, 0.5))))
-        svg.add(rect(x0, 700, w, 160, 0, plain(lighter(LAVENDER, 0.45))))
-        svg.add(rect(x0, 696, w, 12, 0, plain(WHITE)))
-        svg.add(rect(x0, 850, w, 430, 0, plain(floor)))
-        for y in range(890, 1280, 56):
-            svg.add(path(f"M {x0},{y} L {x1},{y}", line_paint(mix("#f7dcc6", CARAMEL, 0.25), 2, 0.45)))
-        svg.add(rect(x0, 842, w, 18, 0, plain(WHITE)))
-        for y in (26, 696, 842, 860):
-            svg.add(path(f"M {x0},{y} L {x1},{y}", line_paint(BG_LINE, 3)))
-    # the stripes with their hearts, and the wainscot's panels, at the room's own steps
-    for x in (-80, 720):
-        svg.add(rect(x, 0, 40, 860, 0, plain(WHITE, 0.28)))
-        for y in range(40, 700, 80):
-            svg.add(path(heart_d(x + 20, y + 40, 14), plain(ROSE, 0.18)))
-    for x in (-60, 720):
-        svg.add(rect(x + 8, 716, 44, 124, 8, line_paint(lighter(LILAC, 0.3), 3, 0.6)))
+    # From whole stripes and panels before the margin, so they meet the room's.
+    room_wall(svg, L - L % 80, R + 80)
+    room_floor(svg, L - L % 60, R + 60)
     text = svg.text()
-    # The room's own drawing goes over the margins, its gradients beside theirs.
+    # The room's own drawing goes over them, its gradients beside theirs.
     text = text.replace("</defs>\n", defs[len("<defs>"):-len("</defs>")] + "</defs>\n", 1)
     text = text[:text.rindex("</g>")] + body[len(defs):] + "</g>\n</svg>\n"
     (ROOT_ART / "ui" / "backdrop_bedroom.svg").write_text(text)
