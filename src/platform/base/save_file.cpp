@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/base/durable_store.h"
 #include "platform/base/log.h"
 #include "platform/base/unique_fd.h"
 
@@ -79,6 +80,7 @@ NewFile writeFile(const std::filesystem::path& path, std::string_view bytes, std
   if (commitTemp(tmp, path, replace) != 0) return fail("rename");
   // The rename itself reaches the disk once the folder is flushed.
   if (const UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dirFd) ::fsync(dirFd.get());
+  if (!storeDurably(why)) return NewFile::Failed;
   return NewFile::Saved;
 }
 }  // namespace

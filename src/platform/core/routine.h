@@ -5,7 +5,7 @@
 //     co_await plat::wait(4.0);
 //     eyes->setEnabled(false);
 //   }
-#include <coroutine>
+#include "platform/core/coroutine.h"
 #include <exception>
 #include <utility>
 

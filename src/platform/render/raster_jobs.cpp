@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 #include "platform/render/svg_bands.h"
@@ -42,9 +43,19 @@ void runRasterTasks(const std::vector<RasterTask>& tasks, const std::function<vo
   // A few threads: the pictures of one frame are not many, and the machine
   // is shared with whatever else runs.
   const size_t helpers = std::min<size_t>({tasks.size() - 1, 7, std::max(1u, std::thread::hardware_concurrency()) - 1});
-  std::vector<std::jthread> threads;
+  std::vector<std::thread> threads;
+  struct JoinAll {
+    std::vector<std::thread>& threads;
+    ~JoinAll() {
+      for (std::thread& t : threads) t.join();
+    }
+  } joinAll{threads};
   threads.reserve(helpers);
-  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(worker);
+  try {
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(worker);
+  } catch (const std::system_error&) {
+    // No more threads to be had (none at all in the browser): fewer hands.
+  }
   worker();
 }
 

@@ -54,6 +54,8 @@ class Device : public Service {
 
  private:
   void reap();
+  // The backend's way of opening a checked address.
+  bool hand(const std::string& url);
 
   Engine& engine_;
   std::vector<std::string> opened_;

@@ -1,6 +1,7 @@
 #include "platform/services/picture_saver.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "platform/base/log.h"
@@ -24,7 +25,15 @@ void PictureSaver::save(std::filesystem::path path, Picture picture) {
   {
     std::lock_guard lock(m_);
     queue_.push_back({std::move(path), std::move(picture)});
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    try {
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had (the browser build): saved here and now.
+      Job job = std::move(queue_.back());
+      queue_.pop_back();
+      if (std::string why = saveJob(job, encoder_); !why.empty()) failures_.push_back(std::move(why));
+      return;
+    }
   }
   wake_.notify_all();
 }
@@ -53,6 +62,18 @@ void PictureSaver::beforeUpdate() {
   for (const auto& why : failures) log::error("Could not save a picture: " + why);
 }
 
+std::string PictureSaver::saveJob(const Job& job, const Encoder& encode) {
+  std::string why;
+  try {
+    std::error_code ec;
+    std::filesystem::create_directories(job.path.parent_path(), ec);
+    if (!saveFile(job.path, encode(job.picture), &why)) why = job.path.string() + ": " + why;
+  } catch (const std::exception& e) {
+    why = job.path.string() + ": " + e.what();
+  }
+  return why;
+}
+
 void PictureSaver::run() {
   std::unique_lock lock(m_);
   for (;;) {
@@ -63,14 +84,7 @@ void PictureSaver::run() {
     ++busy_;
     const Encoder encode = encoder_;
     lock.unlock();
-    std::string why;
-    try {
-      std::error_code ec;
-      std::filesystem::create_directories(job.path.parent_path(), ec);
-      if (!saveFile(job.path, encode(job.picture), &why)) why = job.path.string() + ": " + why;
-    } catch (const std::exception& e) {
-      why = job.path.string() + ": " + e.what();
-    }
+    std::string why = saveJob(job, encode);
     job = {};
     lock.lock();
     --busy_;

@@ -45,6 +45,8 @@ class PictureSaver : public Service {
     Picture picture;
   };
   void run();
+  // Encodes and saves one picture; what failed, or empty.
+  static std::string saveJob(const Job& job, const Encoder& encode);
 
   mutable std::mutex m_;
   std::condition_variable wake_, settled_;

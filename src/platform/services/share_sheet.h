@@ -60,6 +60,9 @@ class ShareSheet : public Service {
   std::vector<SharedContent> requests_;
 };
 
+// The content in one line, for the log.
+std::string describeShare(const SharedContent& content);
+
 // One request, built up and then shared once.
 class ShareRequest {
  public:

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/app/frame_turn.h"
 #include "platform/app/game_root.h"
 #include "platform/app/sdl/window.h"
 #include "platform/app/single_instance.h"
@@ -87,6 +88,7 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Rec
   Uint64 due = last;
   long presented = 0;
   while (!engine.quitRequested() && (o.seconds < 0 || engine.time() < o.seconds)) {
+    yieldFrame();
     if (!pumpEvents(engine, window, true, recorder)) break;
     if (instance && instance->calledAgain()) {
       log::info("The game was started again: its window comes to the front");
@@ -267,6 +269,7 @@ int play(const AppOptions& o) {
     if (!o.script.empty()) {
       Graphics& g = engine.service<Graphics>();
       const FrameRunner frame = [&] {
+        yieldFrame();
         if (!pumpEvents(engine, *win, false, recorder)) return false;
         runFrame(engine, o.step, recorder);
         showChanges(g);

@@ -11,12 +11,6 @@
 
 namespace plat {
 
-bool displayNamed() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-    if (const char* v = std::getenv(name); v && *v) return true;
-  return false;
-}
-
 WindowRenderer::~WindowRenderer() {
   // The renderer and its textures go before the window they draw into.
   kept_.reset();
