@@ -6,15 +6,17 @@ src/platform/CMakeLists.txt declares them: a subsystem may use those it
 names and what they use in turn. The game's folders may use any subsystem
 but no backend.
 SDL (and the other libraries behind the backends) may appear only in a
-backend folder (an sdl/ or curl/ folder inside a subsystem), and a backend
-folder may use the backends of the subsystems its own subsystem may use.
+backend folder (an sdl/, curl/ or web/ folder inside a subsystem), and a
+backend folder may use the backends of the subsystems its own subsystem may
+use. Emscripten's own calls and headers belong to the web/ folders alone.
 """
 import pathlib
 import re
 import sys
 
-BACKENDS = {"sdl", "curl"}
-LIBRARY = re.compile(r"\bSDL_|\bTTF_|\bIMG_|<SDL|\bsdl::|<curl/|\bcurl_")
+BACKENDS = {"sdl", "curl", "web"}
+BROWSER = re.compile(r"<emscripten|\bemscripten_|\bEM_JS\b|\bEM_ASM|\bEM_ASYNC_JS\b")
+LIBRARY = re.compile(r"\bSDL_|\bTTF_|\bIMG_|<SDL|\bsdl::|<curl/|\bcurl_|" + BROWSER.pattern)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"platform/([^"]+)"')
 
 
@@ -78,6 +80,8 @@ def check(src, ALLOWED):
                     bad.append(f"{where}: only a backend uses a backend")
             elif LIBRARY.search(line) and not (inside and me[1]):
                 bad.append(f"{where}: a backend library outside the backends")
+            elif BROWSER.search(line) and me[1] != "web":
+                bad.append(f"{where}: emscripten outside a web/ folder")
     return bad
 
 
