@@ -19,7 +19,7 @@ xvfb xauth x11-apps x11-utils xdotool \
 vorbis-tools espeak-ng sox librsvg2-bin python3 \
 appstream desktop-file-utils time file"
 
-WEB="emscripten node-acorn chromium python3-websocket dpkg-dev fonts-quicksand nlohmann-json3-dev \
+WEB="emscripten node-acorn chromium python3-websocket python3-pil dpkg-dev fonts-quicksand nlohmann-json3-dev \
 cmake ninja-build pkg-config python3"
 
 case "${1:-test}" in

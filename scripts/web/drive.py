@@ -86,6 +86,7 @@ def main():
     ap.add_argument("url")
     ap.add_argument("--out", required=True)
     ap.add_argument("--profile")
+    ap.add_argument("--results", help="where the serving script keeps what the page posts (default --out)")
     ap.add_argument("--timeout", type=float, default=600)
     ap.add_argument("--wait-done", action="store_true")
     ap.add_argument("--seconds", type=float, default=0)
@@ -118,11 +119,14 @@ def main():
         page.call("Runtime.enable")
         page.call("Log.enable")
         page.call("Performance.enable")
+        # The page exactly the given size, as a phone's screen would be.
+        w, h = (int(v) for v in o.size.split(","))
+        page.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=1, mobile=False)
         navigated = time.time()
         page.call("Page.navigate", url=o.url)
         lines = []
         end = navigated + (o.timeout if o.wait_done else o.seconds)
-        done = os.path.join(o.out, "done.json")
+        done = os.path.join(o.results or o.out, "done.json")
         metrics = None
         while time.time() < end:
             page.receive(0.2)

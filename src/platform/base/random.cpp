@@ -18,4 +18,26 @@ float Random::range(float lo, float hi) {
   return static_cast<float>(lo + (hi - lo) * unit);
 }
 
+uint64_t seedOfText(std::string_view text) {
+  constexpr uint64_t mul = (uint64_t{0xc6a4a793} << 32) + 0x5bd1e995;
+  auto shiftMix = [](uint64_t v) { return v ^ (v >> 47); };
+  auto load = [&](size_t at, size_t n) {
+    uint64_t v = 0;
+    for (size_t i = n; i-- > 0;) v = (v << 8) + static_cast<unsigned char>(text[at + i]);
+    return v;
+  };
+  const size_t whole = text.size() & ~size_t{7};
+  uint64_t hash = 0xc70f6907 ^ (text.size() * mul);
+  for (size_t at = 0; at < whole; at += 8) {
+    hash ^= shiftMix(load(at, 8) * mul) * mul;
+    hash *= mul;
+  }
+  if (text.size() & 7) {
+    hash ^= load(whole, text.size() & 7);
+    hash *= mul;
+  }
+  hash = shiftMix(hash) * mul;
+  return shiftMix(hash);
+}
+
 }  // namespace plat

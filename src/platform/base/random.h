@@ -3,6 +3,7 @@
 // bits to ranges is our own so runs repeat on every standard library.
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace plat {
 
@@ -18,5 +19,10 @@ class Random {
  private:
   std::mt19937_64 gen_;
 };
+
+// A seed made from a text, the same on every standard library and word
+// size: the 64-bit hash of GNU's library (what std::hash gave the desktop
+// build's seeds), worked out here so the browser build's seeds are the same.
+uint64_t seedOfText(std::string_view text);
 
 }  // namespace plat

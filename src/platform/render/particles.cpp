@@ -17,7 +17,7 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
 void ParticleSystem::awake() {
   // Its own generator: effects must not shift the game's random choices.
-  random_.seed(engine().config().seed ^ std::hash<std::string>{}(object().path()));
+  random_.seed(engine().config().seed ^ seedOfText(object().path()));
   if (playOnAwake_) play();
 }
 
