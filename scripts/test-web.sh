@@ -95,9 +95,9 @@ PY
 }
 
 # 1. The whole game, against the desktop's headless run of the same script and seed.
-# Software drawing: the page's picture is then the desktop's own, pixel for
+# The page draws in software (its default): its picture is the desktop's own, pixel for
 # pixel but for rounding; WebGL's texture filtering moves every edge a little.
-play full full_game.txt "&drawing=software"
+play full full_game.txt
 check full '
 need(d["code"] == 0, "exit status %s, not the script'"'"'s end (0)" % d["code"])
 need(not errors, "error lines in the page: " + "; ".join(errors[:5]))

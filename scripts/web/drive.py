@@ -81,6 +81,11 @@ def cpu_seconds(page):
     return m.get("TaskDuration", 0.0)
 
 
+def frames(page):
+    r = page.call("Runtime.evaluate", expression="Module.pompletTurns || 0", returnByValue=True)
+    return r.get("result", {}).get("value", 0)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("url")
@@ -135,11 +140,13 @@ def main():
                 status = 0
                 break
             if o.metrics_after is not None and metrics is None and time.time() - navigated >= o.metrics_after:
-                t0, c0 = time.time(), cpu_seconds(page)
+                t0, c0, f0 = time.time(), cpu_seconds(page), frames(page)
                 while time.time() - t0 < o.metrics_for:
                     page.receive(0.2)
-                t1, c1 = time.time(), cpu_seconds(page)
-                metrics = {"wall": t1 - t0, "cpu": c1 - c0}
+                t1, c1, f1 = time.time(), cpu_seconds(page), frames(page)
+                metrics = {"wall": t1 - t0, "cpu": c1 - c0, "frames": f1 - f0,
+                           "cpuPerFrameMs": 1000 * (c1 - c0) / max(1, f1 - f0)}
+                print(json.dumps(metrics))
                 with open(os.path.join(o.out, "metrics.json"), "w") as f:
                     json.dump(metrics, f)
         else:
