@@ -9,6 +9,16 @@ namespace plat {
 
 namespace detail {
 
+std::shared_ptr<Transfer> newTransfer(const std::string& url, bool picture, const std::filesystem::path& localFolder,
+                                      const WebLimits& limits) {
+  auto t = std::make_shared<Transfer>();
+  t->url = url;
+  t->picture = picture;
+  t->localFolder = localFolder;
+  t->limits = limits;
+  return t;
+}
+
 const std::string& emptyText() {
   static const std::string empty;
   return empty;

@@ -3,6 +3,7 @@
 // the backend both hold, and the checks made on what comes back.
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/services/web.h"
@@ -28,6 +29,8 @@ struct Transfer {
 };
 
 const std::string& emptyText();
+std::shared_ptr<Transfer> newTransfer(const std::string& url, bool picture, const std::filesystem::path& localFolder,
+                                      const WebLimits& limits);
 // Decodes the body into the picture within the limits, or fails the transfer.
 void decodePicture(Transfer& t);
 void refuse(Transfer& t, const std::string& why);

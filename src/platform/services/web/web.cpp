@@ -170,11 +170,7 @@ Web::Web(Engine&) {}
 Web::~Web() = default;
 
 WebRequest Web::start(const std::string& url, bool picture, const std::filesystem::path& localFolder) {
-  auto t = std::make_shared<Transfer>();
-  t->url = url;
-  t->picture = picture;
-  t->localFolder = localFolder;
-  t->limits = limits_;
+  auto t = detail::newTransfer(url, picture, localFolder, limits_);
   if (!worker_) worker_ = std::make_shared<Worker>();
   worker_->add(t);
   return WebRequest(std::move(t));
