@@ -102,7 +102,16 @@ check full '
 need(d["code"] == 0, "exit status %s, not the script'"'"'s end (0)" % d["code"])
 need(not errors, "error lines in the page: " + "; ".join(errors[:5]))
 '
-shots=$(sed -n 's/^screenshot //p' tests/scripts/full_game.txt)
+# The share card differs by design: it names the data folder (/data in the
+# page) and the photo's time, and says what each of its choices did (the
+# page downloads and offers the browser's sheet; a headless desktop run
+# starts nothing). Those two are only checked to be there.
+shots=$(sed -n 's/^screenshot //p' tests/scripts/full_game.txt | grep -v -e '^28_shared.png$' -e '^28_share_card.png$')
+for own in 28_shared.png 28_share_card.png; do
+  if grep -q "^screenshot $own\$" tests/scripts/full_game.txt && [ ! -f "$work/full/shots/$own" ]; then
+    problem "full: no screenshot $own"
+  fi
+done
 mkdir -p "$work/desktop"
 (cd "$work/desktop" && SDL_AUDIODRIVER=dummy "$desktop" --headless --seed 7 --data-dir "$work/desktop/data" \
   --script "$root/tests/scripts/full_game.txt" >"$work/desktop/out.txt" 2>&1) || problem "the desktop run failed"

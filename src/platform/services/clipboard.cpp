@@ -25,19 +25,4 @@ Clipboard::Desktop Clipboard::thisDesktop() {
   return {wayland && *wayland, x11 && *x11, &Device::hasProgram};
 }
 
-void Clipboard::copyPicture(const std::filesystem::path& file, const std::string& mimeType, Commands::Done done) {
-  Commands& commands = engine_.service<Commands>();
-  // A run that starts nothing names one tool, whatever this machine has: its
-  // log depends on its inputs alone.
-  std::vector<std::string> tool = commands.startsPrograms() ? toolFor(thisDesktop(), mimeType) : xclip(mimeType);
-  if (tool.empty()) {
-    log::error(std::string("Cannot copy the picture: no clipboard tool (") + kNoTool + ") for this desktop");
-    CommandResult missing;
-    missing.kind = CommandResult::Kind::Missing;
-    missing.program = kNoTool;
-    return commands.tell(std::move(missing), std::move(done));
-  }
-  commands.run(std::move(tool), file, std::move(done));
-}
-
 }  // namespace plat
