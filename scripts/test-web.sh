@@ -106,6 +106,8 @@ need(not errors, "error lines in the page: " + "; ".join(errors[:5]))
 # page) and the photo's time, and says what each of its choices did (the
 # page downloads and offers the browser's sheet; a headless desktop run
 # starts nothing). Those two are only checked to be there.
+[ -f "$work/full/timing.json" ] &&
+  echo "test-web: first picture $($PY -c 'import json,sys; print(round(json.load(open(sys.argv[1]))["firstPicture"]))' "$work/full/timing.json") ms after navigation"
 shots=$(sed -n 's/^screenshot //p' tests/scripts/full_game.txt | grep -v -e '^28_shared.png$' -e '^28_share_card.png$')
 for own in 28_shared.png 28_share_card.png; do
   if grep -q "^screenshot $own\$" tests/scripts/full_game.txt && [ ! -f "$work/full/shots/$own" ]; then
