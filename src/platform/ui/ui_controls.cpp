@@ -109,10 +109,33 @@ void Slider::dragTo(float fraction) {
   setValue(minValue_ + std::clamp(fraction, 0.0f, 1.0f) * (maxValue_ - minValue_));
 }
 
-void Slider::onDrag(Vec2 point) {
+std::optional<float> Slider::along(Vec2 point) const {
   const auto at = engine().service<Ui>().locate(object(), point);
-  if (!at || at->box.size().x <= 0) return;
-  dragTo((at->local.x - at->box.min.x) / at->box.size().x);
+  if (!at || at->box.size().x <= 0) return std::nullopt;
+  return (at->local.x - at->box.min.x) / at->box.size().x;
+}
+
+bool Slider::onHandle(Vec2 point) const {
+  const Object* handle = handleRect_.tryGet();
+  if (!handle || !handle->activeInHierarchy()) return false;
+  const auto at = engine().service<Ui>().locate(*handle, point);
+  return at && at->box.contains(at->local);
+}
+
+void Slider::onDrag(Vec2 point) {
+  const std::optional<float> t = along(point);
+  if (!t) return;
+  if (grab_ == Grab::Starting) {
+    grab_ = Grab::Held;
+    // The handle sits on the value: held there, it keeps its distance from the pointer.
+    grabOffset_ = onHandle(point) ? *t - normalizedValue() : 0;
+  }
+  dragTo(*t - grabOffset_);
+}
+
+void Slider::nudge(int steps) {
+  const float step = wholeNumbers_ ? 1.0f : (maxValue_ - minValue_) / 10;
+  if (interactable_ && isActiveAndEnabled()) setValue(value_ + static_cast<float>(steps) * step);
 }
 
 void Slider::awake() { setValueWithoutNotify(value_); }

@@ -2,6 +2,8 @@
 // UI controls: buttons, on/off toggles and sliders. Each is pressed through
 // the Pressable interface and keeps its own look: a held button or toggle
 // tints the graphics of its object darker, a greyed-out one paler.
+#include <optional>
+
 #include "platform/base/handle.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -84,7 +86,9 @@ class Toggle : public UiControl {
 };
 
 // A horizontal slider: a press or drag on its rectangle sets the value from
-// the pointer's x. fillRect and handleRect, when set, follow the value.
+// the pointer's x. fillRect and handleRect, when set, follow the value. A
+// press on the handle takes hold of it where it was pressed, so the value
+// does not jump and a drag moves it as far as the pointer goes.
 class Slider : public Component, public Pressable {
   PLAT_COMPONENT(Slider)
  public:
@@ -106,10 +110,13 @@ class Slider : public Component, public Pressable {
   void dragTo(float fraction);
   float normalizedValue() const;
 
+  // One step of the keyboard's arrows: 1 for whole numbers, else a tenth of the range.
+  void nudge(int steps);
+
   bool takesRay() const override { return isActiveAndEnabled() && interactable_; }
-  void onPress() override {}
+  void onPress() override { grab_ = Grab::Starting; }
   void onDrag(Vec2 point) override;
-  void onRelease(bool) override {}
+  void onRelease(bool) override { grab_ = Grab::None; }
 
  protected:
   void awake() override;
@@ -117,6 +124,14 @@ class Slider : public Component, public Pressable {
  private:
   float fit(float v) const;
   void place();
+  // Where a design point lies along the track (0..1 unclamped), nullopt off every canvas.
+  std::optional<float> along(Vec2 point) const;
+  // Whether the point lies on the handle.
+  bool onHandle(Vec2 point) const;
+
+  enum class Grab { None, Starting, Held };
+  Grab grab_ = Grab::None;
+  float grabOffset_ = 0;  // of the pointer from the handle's centre, in track fractions
 
   PLAT_FIELD(float, minValue_) = 0;
   PLAT_FIELD(float, maxValue_) = 1;

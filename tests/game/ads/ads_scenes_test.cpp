@@ -13,6 +13,7 @@
 #include "config/BuildSettings.h"
 #include "platform/services/device.h"
 #include "platform/services/stored_settings.h"
+#include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_graphics.h"
@@ -130,6 +131,27 @@ TEST_F(DeployedAds, ContinueStartsAdvertisingTheAppOpenAdAndTheSwitchCountsFromT
   EXPECT_TRUE(provider()->bannerAdView()->isVisible());
   EXPECT_EQ(provider()->bannerAdView()->rect().y + provider()->bannerAdView()->rect().h, 1280) << "at the bottom";
   EXPECT_TRUE(cap.errors().empty()) << cap.errors().front();
+}
+
+// At age 0 the knob stands half beyond the track's left end; a press on
+// either half takes hold of it.
+TEST_F(DeployedAds, TheAgeKnobIsHeldFromAnywhereOnItAtAgeZero) {
+  for (const float x : {120.0f - 24, 120.0f + 24}) {
+    SCOPED_TRACE(x);
+    boot();
+    ASSERT_TRUE(e->loadSceneNow(e->buildList().at(0)));
+    testing_support::runSeconds(*e, 1);
+    auto& slider = e->findByPath("ConsentDialog/Panel/AgeSlider")->require<Slider>();
+    ASSERT_EQ(slider.value(), 0);
+    // The track runs from x 120 to 600 at y 670, the knob is 64 wide.
+    Input& input = e->service<Input>();
+    input.pointerDown({x, 670});
+    EXPECT_EQ(slider.value(), 0);
+    input.pointerMove({x + 48.5f, 672});
+    input.pointerUp({x + 48.5f, 672});
+    EXPECT_EQ(slider.value(), 10);
+    EXPECT_EQ(e->findByPath("ConsentDialog/Panel/Age")->require<Text>().text(), "10 Year(s) old");
+  }
 }
 
 TEST_F(DeployedAds, EveryLaterSceneCarriesACopyThatGivesWayToTheRunningManager) {

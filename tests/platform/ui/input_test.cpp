@@ -1,6 +1,7 @@
 // Where presses go: UI controls above world buttons, and what ignores them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,62 @@ TEST_F(InputTest, ASliderTakesItsValueFromThePointerAlongItsTrack) {
   slider.setValue(-4);
   EXPECT_FLOAT_EQ(slider.value(), 0);
   EXPECT_EQ(values.back(), 0.0f);
+}
+
+// A 400 wide track from x 160 to 560 with a 64 x 64 knob centred on the
+// value, so at either end half the knob lies beyond the track.
+std::string knobSlider(float value) {
+  return "[node name=\"Canvas\"]\n[component type=\"Canvas\"]\n[node name=\"Volume\" parent=\"Canvas\"]\n"
+         "[component type=\"RectTransform\"]\nsizeDelta = (400, 40)\n[component type=\"Image\"]\n"
+         "[component type=\"Slider\"]\nminValue = 0\nmaxValue = 100\nvalue = " + std::to_string(value) + "\n"
+         "handleRect = node(\"Canvas/Volume/Knob\")\n"
+         "[node name=\"Knob\" parent=\"Canvas/Volume\"]\n[component type=\"RectTransform\"]\n"
+         "anchorMin = (0, 0.5)\nanchorMax = (0, 0.5)\nsizeDelta = (64, 64)\n[component type=\"Image\"]\n";
+}
+
+struct KnobCase {
+  const char* name;
+  float value;   // where the knob stands
+  float grabAt;  // design x of the press, on the knob
+  float dragBy;  // then the pointer moves this far
+  float expected;
+};
+void PrintTo(const KnobCase& c, std::ostream* os) { *os << c.name; }
+class KnobGrab : public InputTest, public ::testing::WithParamInterface<KnobCase> {};
+
+// A press anywhere on the knob takes hold of it where it was pressed: the
+// knob does not jump to the pointer, and a drag moves it by as much as the
+// pointer moved.
+TEST_P(KnobGrab, TheKnobIsHeldWhereItWasPressed) {
+  const KnobCase& c = GetParam();
+  load(knobSlider(c.value));
+  auto& slider = engine.require("Volume").require<plat::Slider>();
+  input().pointerDown({c.grabAt, 640});
+  EXPECT_FLOAT_EQ(slider.value(), c.value) << "the press alone moves nothing";
+  input().pointerMove({c.grabAt + c.dragBy, 640});
+  input().pointerUp({c.grabAt + c.dragBy, 640});
+  EXPECT_NEAR(slider.value(), c.expected, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnobGrab,
+    ::testing::Values(KnobCase{"left half at the low end", 0, 160 - 20, 100, 25},
+                      KnobCase{"right half at the low end", 0, 160 + 20, 100, 25},
+                      KnobCase{"left half at the high end, dragged back", 100, 560 - 20, -200, 50},
+                      KnobCase{"right half at the high end, beyond the track", 100, 560 + 28, -100, 75},
+                      KnobCase{"left edge in the middle", 50, 360 - 31, 40, 60}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+      return n;
+    });
+
+// Off the knob the track still sets the value from the pointer.
+TEST_F(InputTest, APressOnTheTrackBesideTheKnobJumpsToThePointer) {
+  load(knobSlider(0));
+  auto& slider = engine.require("Volume").require<plat::Slider>();
+  input().pressAt({160 + 300, 640});
+  EXPECT_NEAR(slider.value(), 75, 1e-3);
 }
 
 TEST_F(InputTest, TheBackKeyIsDownForExactlyTheNextFrame) {
