@@ -68,10 +68,23 @@ struct Word {
 constexpr Word kWords[] = {
     {Kind::Wait, "wait"},       {Kind::Tap, "tap"},         {Kind::TapAt, "tap-at"},
     {Kind::Press, "press"},     {Kind::Drag, "drag"},       {Kind::Release, "release"},
-    {Kind::KeyEscape, "key"},   {Kind::WindowKey, "key"},   {Kind::Focus, "focus"},
-    {Kind::Hide, "hide"},       {Kind::Show, "show"},       {Kind::Screenshot, "screenshot"},
-    {Kind::Quit, "quit"},
+    {Kind::KeyEscape, "key"},   {Kind::GameKey, "key"},     {Kind::WindowKey, "key"},
+    {Kind::Hover, "hover"},     {Kind::Focus, "focus"},     {Kind::Hide, "hide"},
+    {Kind::Show, "show"},       {Kind::Screenshot, "screenshot"}, {Kind::Quit, "quit"},
 };
+// The game's own keys by the names the lines give them.
+struct NamedKey {
+  std::string_view name;
+  Key key;
+};
+constexpr NamedKey kGameKeys[] = {
+    {"tab", Key::Tab},   {"shift+tab", Key::BackTab}, {"enter", Key::Enter}, {"space", Key::Space},
+    {"left", Key::Left}, {"right", Key::Right},       {"up", Key::Up},       {"down", Key::Down},
+};
+const NamedKey* gameKey(std::string_view name) {
+  const auto* k = std::find_if(std::begin(kGameKeys), std::end(kGameKeys), [&](const NamedKey& n) { return n.name == name; });
+  return k == std::end(kGameKeys) ? nullptr : k;
+}
 }  // namespace
 
 std::string scriptNumber(double value) { return shortest(value); }
@@ -91,8 +104,10 @@ std::string formatCommand(const ScriptCommand& c) {
     case Kind::Drag:
     case Kind::Release: return line + " " + coordinates(c.point);
     case Kind::KeyEscape: return line + " escape";
+    case Kind::Hover: return line + " " + (c.away ? std::string("off") : coordinates(c.point));
     case Kind::Focus: return line + (c.focused ? " gained" : " lost");
     case Kind::Tap:
+    case Kind::GameKey:
     case Kind::WindowKey:
     case Kind::Screenshot: return line + " " + c.text;
     case Kind::Hide:
@@ -140,10 +155,16 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const std::string&
         if (!point(rest, c.point)) fail(std::string(word) + " takes two numbers, x and y in design pixels");
         break;
       case Kind::KeyEscape:
+      case Kind::GameKey:
       case Kind::WindowKey:
-        c.kind = rest == "escape" ? Kind::KeyEscape : Kind::WindowKey;
-        if (c.kind == Kind::WindowKey) c.text = std::string(rest);
-        if (rest != "escape" && rest != "f11" && rest != "alt+enter") fail("the keys are escape, f11 and alt+enter");
+        c.kind = rest == "escape" ? Kind::KeyEscape : gameKey(rest) ? Kind::GameKey : Kind::WindowKey;
+        if (c.kind != Kind::KeyEscape) c.text = std::string(rest);
+        if (c.kind == Kind::WindowKey && rest != "f11" && rest != "alt+enter")
+          fail("the keys are escape, tab, shift+tab, enter, space, left, right, up, down, f11 and alt+enter");
+        break;
+      case Kind::Hover:
+        c.away = rest == "off";
+        if (!c.away && !point(rest, c.point)) fail("hover takes two numbers, x and y in design pixels, or off");
         break;
       case Kind::Focus:
         if (rest != "lost" && rest != "gained") fail("focus is lost or gained");
@@ -168,6 +189,8 @@ bool playInput(Engine& engine, const ScriptCommand& c) {
     case Kind::Drag: input.pointerMove(c.point); return true;
     case Kind::Release: input.pointerUp(c.point); return true;
     case Kind::KeyEscape: input.keyDown(Key::Escape); return true;
+    case Kind::GameKey: input.keyDown(gameKey(c.text)->key); return true;
+    case Kind::Hover: input.pointerAt(c.away ? std::nullopt : std::optional<Vec2>(c.point)); return true;
     // Keyboard focus moving between windows is not the app leaving the
     // foreground; a window hidden or minimised and brought back is.
     case Kind::Focus: return true;
@@ -222,6 +245,8 @@ int playScript(Engine& engine, const std::vector<ScriptCommand>& commands, const
       case ScriptCommand::Kind::Drag:
       case ScriptCommand::Kind::Release:
       case ScriptCommand::Kind::KeyEscape:
+      case ScriptCommand::Kind::GameKey:
+      case ScriptCommand::Kind::Hover:
       case ScriptCommand::Kind::Focus:
       case ScriptCommand::Kind::Hide:
       case ScriptCommand::Kind::Show: playInput(engine, c); break;

@@ -6,7 +6,10 @@
 //   press X Y         / drag X Y / release X Y: the pointer's own steps, as
 //                     a recorded session has them (a held press spans frames)
 //   key escape        the back key
+//   key tab           / shift+tab, left, right, up, down: move the keyboard's focus
+//   key enter         / key space: press the focused control
 //   key f11           / key alt+enter: the window's full-screen keys (nothing headless)
+//   hover X Y         a mouse pointer comes to rest at design pixels; hover off: it left
 //   focus lost        / focus gained: keyboard focus going to another window
 //                     and back; the game goes on as it is
 //   hide              / show: the window minimised or hidden, then back; the
@@ -25,12 +28,15 @@
 namespace plat {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Tap, TapAt, Press, Drag, Release, KeyEscape, WindowKey, Focus, Hide, Show, Screenshot, Quit };
+  enum class Kind {
+    Wait, Tap, TapAt, Press, Drag, Release, KeyEscape, GameKey, WindowKey, Hover, Focus, Hide, Show, Screenshot, Quit
+  };
   Kind kind = Kind::Quit;
   int line = 0;  // where it was read; not part of what it does
   double seconds = 0;  // Wait
-  std::string text;    // Tap: the name; Screenshot: the file; WindowKey: the key
-  Vec2 point;          // TapAt, Press, Drag, Release
+  std::string text;    // Tap: the name; Screenshot: the file; GameKey, WindowKey: the key
+  Vec2 point;          // TapAt, Press, Drag, Release, Hover
+  bool away = false;   // Hover: the pointer left
   bool focused = false;
 };
 
@@ -55,9 +61,9 @@ using FrameRunner = std::function<bool()>;
 // Presses a key that belongs to the window ("f11", "alt+enter").
 using WindowKeys = std::function<void(const std::string& key)>;
 
-// Gives an input command (tap-at, press, drag, release, key escape, focus,
-// hide, show) to the game as a player's input reaches it; false for any
-// other command.
+// Gives an input command (tap-at, press, drag, release, hover, the game's
+// keys, focus, hide, show) to the game as a player's input reaches it; false
+// for any other command.
 bool playInput(Engine& engine, const ScriptCommand& command);
 
 class Recorder;

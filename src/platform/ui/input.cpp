@@ -1,6 +1,7 @@
 #include "platform/ui/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/core/object.h"
@@ -9,11 +10,40 @@
 #include "platform/ui/back_panel.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 
 namespace plat {
 
 namespace {
 Pressable* pressable(const Ref<Component>& c) { return dynamic_cast<Pressable*>(c.tryGet()); }
+
+// The UI control of the object that takes presses now.
+Component* uiControlOf(const Object& o) {
+  for (const auto& c : o.components()) {
+    auto* p = dynamic_cast<Pressable*>(c.get());
+    if (p && !c->destroyed() && !Input::inWorld(*c) && c->isActiveAndEnabled() && p->takesRay()) return c.get();
+  }
+  return nullptr;
+}
+
+bool onScreen(const Ui::Placed& p) {
+  return p.size.x >= 1 && p.size.y >= 1 && p.centre.x >= 0 && p.centre.x <= kDesignWidth && p.centre.y >= 0 &&
+         p.centre.y <= kDesignHeight;
+}
+
+struct Reach {
+  Component* control;
+  Vec2 centre;
+};
+
+Vec2 direction(Key key) {
+  switch (key) {
+    case Key::Left: return {-1, 0};
+    case Key::Right: return {1, 0};
+    case Key::Up: return {0, -1};
+    default: return {0, 1};
+  }
+}
 }  // namespace
 
 Object* Input::Target::object() const {
@@ -22,9 +52,96 @@ Object* Input::Target::object() const {
 }
 
 void Input::keyDown(Key key) {
-  if (key != Key::Escape) return;
+  if (key != Key::Escape) return moveFocus(key);
   if (backCatcher_ && backCatcher_()) return;
   pendingBack_ = true;
+}
+
+namespace {
+// The UI controls a press at their centres would reach, in drawing order.
+std::vector<Reach> reachableNow(const Input& input, Engine& engine) {
+  std::vector<Reach> out;
+  for (const Ui::Placed& p : engine.service<Ui>().placed()) {
+    if (!onScreen(p)) continue;
+    Component* c = uiControlOf(*p.object);
+    if (c && input.targetAt(p.centre).control.is(c)) out.push_back({c, p.centre});
+  }
+  return out;
+}
+}  // namespace
+
+std::vector<Component*> Input::focusable() const {
+  std::vector<Component*> out;
+  for (const Reach& r : reachableNow(*this, engine_)) out.push_back(r.control);
+  return out;
+}
+
+bool Input::reachable(const Component& control) const {
+  if (&control != uiControlOf(control.object())) return false;
+  for (const Ui::Placed& p : engine_.service<Ui>().placed())
+    if (p.object == &control.object()) return onScreen(p) && targetAt(p.centre).control.is(&control);
+  return false;
+}
+
+Component* Input::focusedControl() const {
+  Component* f = keyboardUsed_ ? focused_.tryGet() : nullptr;
+  return f && reachable(*f) ? f : nullptr;
+}
+
+void Input::showFocus(Component* control) {
+  keyboardUsed_ = true;
+  focused_ = control;
+  engine_.service<Ui>().focused_ = control ? &control->object() : nullptr;
+}
+
+void Input::moveFocus(Key key) {
+  const std::vector<Reach> all = reachableNow(*this, engine_);
+  if (all.empty()) return;
+  Component* current = focusedControl();
+  if (key == Key::Enter || key == Key::Space) {
+    if (current) click(*current);
+    return;
+  }
+  // Reached from a press, the control the pointer pressed; else none.
+  Component* from = current ? current : focused_.tryGet();
+  const auto at = std::find_if(all.begin(), all.end(), [&](const Reach& r) { return r.control == from; });
+  const long n = static_cast<long>(all.size()), i = at == all.end() ? -1 : at - all.begin();
+  if (key == Key::Tab) return showFocus(all[static_cast<size_t>(i < 0 ? 0 : (i + 1) % n)].control);
+  if (key == Key::BackTab) return showFocus(all[static_cast<size_t>(i < 0 ? n - 1 : (i - 1 + n) % n)].control);
+  const bool forward = key == Key::Right || key == Key::Down;
+  if (i < 0) return showFocus(forward ? all.front().control : all.back().control);
+  if (!current) return showFocus(from);
+  if (auto* slider = dynamic_cast<Slider*>(current); slider && (key == Key::Left || key == Key::Right))
+    return slider->nudge(forward ? 1 : -1);
+  // The nearest that way, a step aside counting twice a step ahead.
+  const Vec2 d = direction(key), here = all[static_cast<size_t>(i)].centre;
+  const Reach* best = nullptr;
+  float bestScore = 0;
+  for (const Reach& r : all) {
+    const Vec2 v = r.centre - here;
+    const float ahead = v.x * d.x + v.y * d.y, aside = std::abs(v.x * d.y - v.y * d.x);
+    if (r.control == current || ahead < 1) continue;
+    const float score = ahead + 2 * aside;
+    if (!best || score < bestScore) best = &r, bestScore = score;
+  }
+  if (best) showFocus(best->control);
+}
+
+void Input::pointerAt(std::optional<Vec2> point) {
+  pointer_ = point;
+  hover();
+}
+
+void Input::hover() {
+  Component* over = pointer_ && !held_ ? targetAt(*pointer_).control.tryGet() : nullptr;
+  hovered_ = over;
+  engine_.service<Ui>().setHovered(over && !inWorld(*over) ? &over->object() : nullptr);
+}
+
+void Input::afterUpdate() {
+  hover();
+  const Component* f = focusedControl();
+  engine_.service<Ui>().focused_ = f ? &f->object() : nullptr;
 }
 
 void Input::beforeUpdate() {
@@ -104,29 +221,41 @@ void Input::select(Object& obj) { engine_.service<Ui>().selected_ = &obj; }
 
 void Input::pointerDown(Vec2 point) {
   held_ = true;
+  if (pointer_) pointer_ = point;
   pressed_ = targetAt(point);
+  // The pointer is in use: the ring goes until the keyboard moves again, from what was pressed.
+  keyboardUsed_ = false;
+  engine_.service<Ui>().focused_ = nullptr;
+  hover();
   Pressable* p = pressable(pressed_.control);
   if (!p) return;
-  if (pressed_.onScreen) select(pressed_.control->object());
+  if (pressed_.onScreen) {
+    select(pressed_.control->object());
+    focused_ = pressed_.control;
+  }
   p->onPress();
   p->onDrag(point);
 }
 
 void Input::pointerMove(Vec2 point) {
   if (!held_) return;
+  if (pointer_) pointer_ = point;
   if (Pressable* p = pressable(pressed_.control)) p->onDrag(point);
 }
 
 void Input::pointerUp(Vec2 point) {
   if (!held_) return;
   held_ = false;
+  if (pointer_) pointer_ = point;
   const Target was = pressed_;
   pressed_ = {};
   Pressable* p = pressable(was.control);
-  if (!p) return;
-  const bool over = targetAt(point).control.is(was.control.tryGet());
-  if (over && was.onScreen) select(was.control->object());
-  p->onRelease(over);
+  if (p) {
+    const bool over = targetAt(point).control.is(was.control.tryGet());
+    if (over && was.onScreen) select(was.control->object());
+    p->onRelease(over);
+  }
+  hover();
 }
 
 void Input::cancelPress() {

@@ -5,7 +5,14 @@
 // world control that takes it. Input drives controls only through the
 // Pressable interface, and it alone chooses the UI's selected control: the
 // UI control a press went down on.
+//
+// On a desktop the mouse also rests on things: the control under a resting
+// pointer is hovered. The keyboard moves a focus through the UI controls a
+// press could reach now (an open panel's, not those it covers): Tab and
+// Shift+Tab in drawing order, the arrows to the nearest one that way (on a
+// slider left and right move its value), Enter or Space press it.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/base/handle.h"
@@ -17,13 +24,14 @@ namespace plat {
 class BackPanel;
 class Pressable;
 
-enum class Key { Escape };
+enum class Key { Escape, Tab, BackTab, Enter, Space, Left, Right, Up, Down };
 
 class Input : public Service {
  public:
   explicit Input(Engine& engine) : engine_(engine) {}
 
-  // Keys pressed between frames count as down during the next frame.
+  // The back key pressed between frames counts as down during the next
+  // frame; the others move the focus or press at once, as a tap does.
   void keyDown(Key key);
   // Sees every back key first (a full-screen window of the system's own,
   // such as an advertisement); true keeps it from the game.
@@ -31,6 +39,8 @@ class Input : public Service {
   // The back key (Escape) went down this frame and no open panel took it.
   bool backKeyDown() const { return backDown_; }
   void beforeUpdate() override;
+  // Follows the pointer and the focus to what the frame moved.
+  void afterUpdate() override;
 
   // The open panels (BackPanel calls these), the last opened on top: the
   // back key goes to the top one, before any game code sees it.
@@ -47,6 +57,18 @@ class Input : public Service {
   // A tap: down and up at the point. Returns the object of the control it
   // pressed, nullptr when it pressed none.
   Object* pressAt(Vec2 point);
+  // Where a mouse pointer rests, in design pixels; nullopt when there is
+  // none (it left the window, a touch screen, headless play). Once there is
+  // one, presses move it as well.
+  void pointerAt(std::optional<Vec2> point);
+  // The control under the resting pointer while no press is held; nullptr
+  // when there is none.
+  Component* hoveredControl() const { return hovered_.tryGet(); }
+  // The control the keyboard reached, while its ring shows.
+  Component* focusedControl() const;
+  // What the keyboard can reach now, in drawing order.
+  std::vector<Component*> focusable() const;
+
   // Something of the system's own took the screen: the press under way ends
   // without a click, as a phone cancels the touch.
   void cancelPress();
@@ -72,6 +94,11 @@ class Input : public Service {
  private:
   // The one writer of the UI's selected control.
   void select(Object& obj);
+  // A press at the centre of the control would reach it.
+  bool reachable(const Component& control) const;
+  void moveFocus(Key key);
+  void showFocus(Component* control);
+  void hover();
 
   Engine& engine_;
   bool pendingBack_ = false;
@@ -80,6 +107,10 @@ class Input : public Service {
   Target pressed_;
   std::function<bool()> backCatcher_;
   std::vector<Ref<BackPanel>> panels_;
+  std::optional<Vec2> pointer_;
+  Ref<Component> hovered_;
+  Ref<Component> focused_;  // shown while keyboardUsed_
+  bool keyboardUsed_ = false;
 };
 
 }  // namespace plat

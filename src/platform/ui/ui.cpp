@@ -1,6 +1,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/object.h"
 #include "platform/core/scene_walk.h"
@@ -62,6 +63,23 @@ const Canvas* activeCanvas(const Object& o) {
   return nullptr;
 }
 
+// A control under the mouse grows by this much, over this long.
+constexpr float kHoverGrowth = 0.06f;
+constexpr float kHoverSeconds = 0.08f;
+// The focus ring: a purple band with a white edge outside it, clear of the
+// control's rectangle, in canvas units.
+constexpr float kRingGap = 4, kRingBand = 5, kRingEdge = 3, kRingRadius = 18;
+constexpr Color kRingColor{0.557f, 0.361f, 0.78f, 1}, kRingEdgeColor{1, 1, 1, 0.95f};
+
+// The box grown about its centre.
+UiBox grown(const UiBox& box, float by) {
+  const Vec2 c = (box.min + box.max) * 0.5f;
+  UiBox out = box;
+  out.toCanvas = box.toCanvas * Mat4::translation({c.x, c.y, 0}) * Mat4::scaling({by, by, 1}) *
+                 Mat4::translation({-c.x, -c.y, 0});
+  return out;
+}
+
 bool takesPointer(const Object& o) {
   for (const auto& c : o.components()) {
     if (c->destroyed() || !c->enabled()) continue;
@@ -102,7 +120,9 @@ std::vector<Ui::Entry> Ui::layout(const Camera* forCamera, bool allCanvases) con
   std::vector<Entry> out;
   for (const CanvasAt& ca : canvases) {
     // Nested canvases draw in their own turn.
-    auto visit = [&](auto& self, Object& o, const UiBox& box) -> void {
+    auto visit = [&](auto& self, Object& o, const UiBox& laid) -> void {
+      // A hovered control and what it holds grow together.
+      const UiBox box = hovered_.is(&o) && hoverLift_ > 0 ? grown(laid, 1 + kHoverGrowth * hoverLift_) : laid;
       out.push_back({&o, box, ca.canvas});
       for (size_t i = 0; i < o.childCount(); ++i) {
         Object& ch = *o.child(i);
@@ -128,6 +148,77 @@ void Ui::draw(Renderer& target, PixelRect area, const Camera* forCamera) {
       if (auto* g = dynamic_cast<UiGraphic*>(comp.get()); g && !comp->destroyed() && g->visibleUi())
         g->drawUi(*painter, e.box);
   }
+  // The ring is the player's, not part of any picture the game takes.
+  if (!forCamera) drawFocusRing(target, area, entries);
+}
+
+namespace {
+// A band between two rounded rectangles around the box: `from` and `to`
+// units outside it, the corners rounded by `radius` plus the distance out.
+void roundedBand(UiPainter& painter, const UiBox& box, float from, float to, float radius, Color color) {
+  constexpr int kArc = 6;  // segments a corner
+  constexpr float kQuarter = 1.5707964f;
+  const Vec2 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
+  const float r = std::min({radius, half.x, half.y});
+  std::vector<Vertex> verts;
+  std::vector<int> idx;
+  // Corners counter-clockwise from the top right, each arc from its start angle.
+  const Vec2 corners[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (int c = 0; c < 4; ++c) {
+    const Vec2 centre{mid.x + corners[c].x * (half.x - r), mid.y + corners[c].y * (half.y - r)};
+    for (int i = 0; i <= kArc; ++i) {
+      const float a = kQuarter * (static_cast<float>(c) + static_cast<float>(i) / kArc);
+      const Vec2 dir{std::cos(a), std::sin(a)};
+      for (float out : {from, to})
+        verts.push_back({painter.toOutput(box, centre + dir * (r + out)), {0, 0}, color});
+    }
+  }
+  const int n = static_cast<int>(verts.size()) / 2;
+  for (int i = 0; i < n; ++i) {
+    const int j = (i + 1) % n;
+    idx.insert(idx.end(), {2 * i, 2 * i + 1, 2 * j + 1, 2 * i, 2 * j + 1, 2 * j});
+  }
+  painter.renderer().drawTriangles(nullptr, painter.rasterScale(), verts, idx);
+}
+}  // namespace
+
+void Ui::drawFocusRing(Renderer& target, PixelRect area, const std::vector<Entry>& entries) {
+  const Object* focused = focused_.tryGet();
+  if (!focused) return;
+  for (const Entry& e : entries) {
+    if (e.object != focused) continue;
+    UiPainter painter(target, area, canvasSize(*e.canvas).y);
+    roundedBand(painter, e.box, kRingGap + kRingBand, kRingGap + kRingBand + kRingEdge, kRingRadius, kRingEdgeColor);
+    roundedBand(painter, e.box, kRingGap, kRingGap + kRingBand, kRingRadius, kRingColor);
+    return;
+  }
+}
+
+void Ui::setHovered(Object* obj) {
+  if (hovered_.is(obj)) return;
+  hovered_ = obj;
+  hoverLift_ = 0;
+}
+
+void Ui::afterUpdate() {
+  if (!hovered_.tryGet()) return;
+  hoverLift_ = std::min(1.0f, hoverLift_ + static_cast<float>(engine_.deltaTime()) / kHoverSeconds);
+}
+
+std::vector<Ui::Placed> Ui::placed() const {
+  std::vector<Placed> out;
+  for (const Entry& e : layout(nullptr, true)) {
+    const float unitsPerPixel = canvasSize(*e.canvas).y / kDesignHeight;
+    const Vec2 mid = (e.box.min + e.box.max) * 0.5f;
+    const Vec3 c = e.box.toCanvas.transformPoint({mid.x, mid.y, 0});
+    const Vec3 right = e.box.toCanvas.transformPoint({e.box.max.x, mid.y, 0});
+    const Vec3 top = e.box.toCanvas.transformPoint({mid.x, e.box.max.y, 0});
+    auto length = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    out.push_back({e.object,
+                   {c.x / unitsPerPixel, kDesignHeight - c.y / unitsPerPixel},
+                   {2 * length(c, right) / unitsPerPixel, 2 * length(c, top) / unitsPerPixel}});
+  }
+  return out;
 }
 
 Vec2 Ui::Entry::local(Vec2 designPoint) const {

@@ -81,6 +81,20 @@ class Ui : public Service {
 
   // The control just pressed (Input chooses it); nullptr when none is or it has gone.
   Object* selectedObject() const { return selected_.tryGet(); }
+  // The control under a resting mouse pointer, drawn a little larger; and
+  // the one the keyboard has reached, drawn with a ring around it. Input
+  // chooses both; nullptr when there is none.
+  Object* hoveredObject() const { return hovered_.tryGet(); }
+  Object* focusedObject() const { return focused_.tryGet(); }
+
+  // Every UI object laid out, in drawing order: its rectangle's centre and
+  // size in design pixels (y down).
+  struct Placed {
+    Object* object;
+    Vec2 centre;
+    Vec2 size;
+  };
+  std::vector<Placed> placed() const;
 
   // Draws every canvas (forCamera null) or the canvases given that camera.
   void draw(Renderer& target, PixelRect area, const Camera* forCamera);
@@ -98,7 +112,12 @@ class Ui : public Service {
   // objects under no canvas.
   std::optional<Hit> locate(const Object& obj, Vec2 designPoint) const;
 
-  void sceneUnloading() override { selected_ = nullptr; }
+  void afterUpdate() override;
+  void sceneUnloading() override {
+    selected_ = nullptr;
+    hovered_ = nullptr;
+    focused_ = nullptr;
+  }
 
  private:
   struct Entry {
@@ -110,9 +129,15 @@ class Ui : public Service {
   // Objects of the chosen canvases in drawing order.
   std::vector<Entry> layout(const Camera* forCamera, bool allCanvases) const;
 
+  void setHovered(Object* obj);
+  void drawFocusRing(Renderer& target, PixelRect area, const std::vector<Entry>& entries);
+
   friend class Input;
   Engine& engine_;
   Ref<Object> selected_;
+  Ref<Object> hovered_;
+  Ref<Object> focused_;
+  float hoverLift_ = 0;  // 0..1, eased in after the pointer comes to rest on a control
 };
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 
 #include "game_fixture.h"
 #include "platform/media/image_codec.h"
+#include "platform/play/script.h"
 
 namespace {
 
@@ -105,3 +106,39 @@ TEST(FullGame, PlaysFromLaunchToTheMenuAgainAndLeavesOnePhoto) {
 }
 
 }  // namespace
+
+// The same round with the keys alone: tests/scripts/keys_only.txt has no
+// tap and no pointer line, and still reaches the photo, the share and the menu.
+TEST(FullGame, TheKeysAloneFinishARound) {
+  const std::string script = std::string(POMPLET_TEST_DIR) + "/scripts/keys_only.txt";
+  const std::string text = testing_support::readFile(script);
+  int keys = 0;
+  for (const plat::ScriptCommand& c : plat::parseScript(text, script)) {
+    using Kind = plat::ScriptCommand::Kind;
+    EXPECT_TRUE(c.kind == Kind::Wait || c.kind == Kind::KeyEscape || c.kind == Kind::GameKey ||
+                c.kind == Kind::Screenshot)
+        << "line " << c.line << " is not a key: " << plat::formatCommand(c);
+    keys += c.kind == Kind::GameKey;
+  }
+  EXPECT_GT(keys, 50);
+  testing_support::TempDir dir;
+  const std::string cmd = "cd " + dir.path().string() + " && SDL_AUDIODRIVER=dummy " + POMPLET_BINARY +
+                          " --headless --seed 5 --data-dir data --log game.log --script " + script + " 2>stderr.txt";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string log = testing_support::readFile(dir.path() / "game.log");
+  ASSERT_EQ(WEXITSTATUS(status), 0) << log;
+  EXPECT_EQ(log.find("\nE "), std::string::npos) << log;
+  // Ten categories, an ad break on every third, each ad closed from the keyboard.
+  for (const char* line : {"I Yes Ads : 3\n", "I Yes Ads : 6\n", "I Yes Ads : 9\n", "I 10\n"})
+    EXPECT_EQ(count(log, line), 1u) << line;
+  EXPECT_EQ(count(log, "OnInterstitialAdOpenedEvent"), 4u) << "the loading screen's and three breaks'";
+  EXPECT_EQ(count(log, "AdOpenedEvent"), 5u) << "and the start-up ad; no lock was pressed";
+  EXPECT_EQ(count(log, "AdOpenedEvent"), count(log, "AdClosedEvent")) << "every ad was closed";
+  EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nI Saved at: "), 1u);
+  EXPECT_EQ(count(log, "I Share (recorded, no share sheet here): subject \"Dressup Your Pomplet Girl\""), 1u);
+  // Return took the keyboard back to the menu, whose promotions load again.
+  const std::string afterShare = log.substr(std::min(log.size(), log.find("I Share (recorded")));
+  EXPECT_NE(afterShare.find("CrossPromotion: File Found!"), std::string::npos) << afterShare;
+  for (const std::string& shot : screenshotsIn(text)) EXPECT_TRUE(std::filesystem::exists(dir.path() / shot)) << shot;
+}

@@ -54,7 +54,8 @@ plat::ScriptCommand cmd(Kind kind, plat::Vec2 p = {}, std::string text = {}, dou
 }
 
 ::testing::AssertionResult same(const plat::ScriptCommand& a, const plat::ScriptCommand& b) {
-  if (a.kind == b.kind && a.seconds == b.seconds && a.text == b.text && a.point == b.point && a.focused == b.focused)
+  if (a.kind == b.kind && a.seconds == b.seconds && a.text == b.text && a.point == b.point && a.focused == b.focused &&
+      a.away == b.away)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "read back as " << plat::formatCommand(b);
 }
@@ -70,8 +71,22 @@ const plat::ScriptCommand kEveryKind[] = {
     cmd(Kind::Drag, {-12.5f, 1e-7f}),
     cmd(Kind::Release, {720, 1280}),
     cmd(Kind::KeyEscape),
+    cmd(Kind::GameKey, {}, "tab"),
+    cmd(Kind::GameKey, {}, "shift+tab"),
+    cmd(Kind::GameKey, {}, "enter"),
+    cmd(Kind::GameKey, {}, "space"),
+    cmd(Kind::GameKey, {}, "left"),
+    cmd(Kind::GameKey, {}, "right"),
+    cmd(Kind::GameKey, {}, "up"),
+    cmd(Kind::GameKey, {}, "down"),
     cmd(Kind::WindowKey, {}, "f11"),
     cmd(Kind::WindowKey, {}, "alt+enter"),
+    cmd(Kind::Hover, {100.33333f, 1279.5f}),
+    [] {
+      plat::ScriptCommand off = cmd(Kind::Hover);
+      off.away = true;
+      return off;
+    }(),
     cmd(Kind::Focus, {}, {}, 0, false),
     cmd(Kind::Focus, {}, {}, 0, true),
     cmd(Kind::Hide),

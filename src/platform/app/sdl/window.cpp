@@ -331,6 +331,15 @@ void WindowRenderer::setIcon(const std::filesystem::path& png) {
   if (icon) SDL_SetWindowIcon(window_.get(), icon.get());
 }
 
+void WindowRenderer::showHandPointer(bool hand) {
+  if (hand == handShown_) return;
+  if (hand && !hand_) hand_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+  // Without a hand of the desktop's own the arrow stays.
+  SDL_Cursor* shape = hand && hand_ ? hand_.get() : SDL_GetDefaultCursor();
+  if (shape) SDL_SetCursor(shape);
+  handShown_ = hand;
+}
+
 int WindowRenderer::width() const {
   int w = 1, h = 1;
   outputSize(w, h);

@@ -60,6 +60,8 @@ class WindowRenderer final : public SdlRenderer {
   WindowPlace place() const;
   // The desktop's icon for the window (title bar, task switcher).
   void setIcon(const std::filesystem::path& png);
+  // The mouse pointer as a hand (over something a click presses) or the desktop's arrow.
+  void showHandPointer(bool hand);
 
  protected:
   // Drawn in software, SDL draws into the window's own pixels: the surface it
@@ -86,6 +88,8 @@ class WindowRenderer final : public SdlRenderer {
 
   std::unique_ptr<sdl::Subsystem> video_;  // outlives the window
   sdl::WindowPtr window_;
+  sdl::CursorPtr hand_;  // made at the first hover
+  bool handShown_ = false;
   WindowPlace normal_;  // in a window, the last size and place; the drawing chosen
   bool software_ = false, vsync_ = false;
   std::vector<SDL_Rect> parts_;  // kept for its capacity

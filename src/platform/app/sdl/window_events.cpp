@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/render/graphics.h"
 #include "platform/ui/input.h"
 
@@ -39,15 +42,40 @@ ScriptCommand command(ScriptCommand::Kind kind, Vec2 point = {}) {
   c.point = point;
   return c;
 }
+
+// The game's keys that move and press the focus, by the names scripts give them.
+const char* focusKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) ? "shift+tab" : "tab";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "enter";
+    case SDLK_SPACE: return "space";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    default: return nullptr;
+  }
+}
 }  // namespace
 
 bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Recorder* recorder) {
   const Input& input = engine.service<Input>();
   Graphics& graphics = engine.service<Graphics>();
   // The game takes input the way a script gives it, so a recording of it plays the same.
-  auto give = [&](const ScriptCommand& c) {
+  auto deliver = [&](const ScriptCommand& c) {
     if (recorder) recorder->input(c);
     playInput(engine, c);
+  };
+  // A resting pointer's moves count once per call, where it ended, before
+  // whatever came after them.
+  std::optional<ScriptCommand> rest;
+  auto settleHover = [&] {
+    if (rest) deliver(*std::exchange(rest, std::nullopt));
+  };
+  auto give = [&](const ScriptCommand& c) {
+    settleHover();
+    deliver(c);
   };
   SDL_Event e;
   bool open = true;
@@ -65,6 +93,10 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Record
           if (const auto back = window.visibility().note(*change))
             give(command(*back ? ScriptCommand::Kind::Show : ScriptCommand::Kind::Hide));
         if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window.noteMoved();
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE && acceptInput) {
+          rest = command(ScriptCommand::Kind::Hover);
+          rest->away = true;
+        }
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
@@ -80,6 +112,10 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Record
           window.toggleFullscreen();
         } else if (acceptInput && e.key.keysym.sym == SDLK_ESCAPE) {
           give(command(ScriptCommand::Kind::KeyEscape));
+        } else if (const char* name = focusKey(e.key.keysym); acceptInput && name) {
+          ScriptCommand key = command(ScriptCommand::Kind::GameKey);
+          key.text = name;
+          give(key);
         }
         break;
       // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; those are skipped.
@@ -90,12 +126,16 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Record
         give(command(e.type == SDL_MOUSEBUTTONDOWN ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release, p));
         break;
       }
-      // A move without a press held changes nothing, and is not recorded.
-      case SDL_MOUSEMOTION:
-        if (acceptInput && e.motion.which != SDL_TOUCH_MOUSEID && input.pointerHeld())
-          give(command(ScriptCommand::Kind::Drag,
-                       window.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))));
+      // A move with a press held drags; without, the pointer rests somewhere new.
+      case SDL_MOUSEMOTION: {
+        if (!acceptInput || e.motion.which == SDL_TOUCH_MOUSEID) break;
+        const Vec2 p = window.toDesign(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (input.pointerHeld())
+          give(command(ScriptCommand::Kind::Drag, p));
+        else
+          rest = command(ScriptCommand::Kind::Hover, p);
         break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
@@ -113,6 +153,9 @@ bool pumpEvents(Engine& engine, WindowRenderer& window, bool acceptInput, Record
       default: break;
     }
   }
+  settleHover();
+  // The hand over what a click would press, as a desktop shows links.
+  window.showHandPointer(input.hoveredControl() != nullptr);
   return open;
 }
 

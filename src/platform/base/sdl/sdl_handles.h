@@ -14,6 +14,7 @@ struct Deleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
   void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
   void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+  void operator()(SDL_Cursor* c) const { SDL_FreeCursor(c); }
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, Deleter>;
@@ -22,6 +23,7 @@ using TexturePtr = std::unique_ptr<SDL_Texture, Deleter>;
 using SurfacePtr = std::unique_ptr<SDL_Surface, Deleter>;
 using RwPtr = std::unique_ptr<SDL_RWops, Deleter>;
 using FontPtr = std::unique_ptr<TTF_Font, Deleter>;
+using CursorPtr = std::unique_ptr<SDL_Cursor, Deleter>;
 
 // Keeps an SDL subsystem initialised while it lives (SDL counts the calls).
 class Subsystem {
