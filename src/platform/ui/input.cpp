@@ -221,7 +221,6 @@ void Input::select(Object& obj) { engine_.service<Ui>().selected_ = &obj; }
 
 void Input::pointerDown(Vec2 point) {
   held_ = true;
-  if (pointer_) pointer_ = point;
   pressed_ = targetAt(point);
   // The pointer is in use: the ring goes until the keyboard moves again, from what was pressed.
   keyboardUsed_ = false;
@@ -246,7 +245,6 @@ void Input::pointerMove(Vec2 point) {
 void Input::pointerUp(Vec2 point) {
   if (!held_) return;
   held_ = false;
-  if (pointer_) pointer_ = point;
   const Target was = pressed_;
   pressed_ = {};
   Pressable* p = pressable(was.control);

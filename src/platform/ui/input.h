@@ -59,7 +59,7 @@ class Input : public Service {
   Object* pressAt(Vec2 point);
   // Where a mouse pointer rests, in design pixels; nullopt when there is
   // none (it left the window, a touch screen, headless play). Once there is
-  // one, presses move it as well.
+  // one, a drag moves it too; a press and a release come where it already is.
   void pointerAt(std::optional<Vec2> point);
   // The control under the resting pointer while no press is held; nullptr
   // when there is none.

@@ -28,12 +28,16 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/app/sdl/window.h"
 #include "platform/app/sdl/window_events.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/input.h"
+#include "platform/play/recorder.h"
 #include "platform/base/sdl/sdl_handles.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl/sdl_sprite.h"
@@ -651,4 +655,67 @@ TEST(WindowAccelerated, PartsDrawnIntoTheKeptFrameShowWhatTheSoftwarePathShows) 
   }
   // The walkers' frames were drawn in parts, not whole.
   EXPECT_GE(partial, kFrames / 2);
+}
+
+// The mouse resting on a control shows the hand and the control's hover;
+// the window's keys move and press the focus. What the game takes is
+// recorded as a script: a pointer's moves within one batch of events as
+// one hover line, where it came to rest.
+TEST(WindowSmoke, TheRestingMouseShowsTheHandAndTheKeysReachTheGameAsTheRecordingSays) {
+  if (!haveXvfb()) GTEST_SKIP() << "Xvfb is not installed, so there is no display to open a window on";
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  plat::Engine engine(flatAssets(dir));
+  ASSERT_TRUE(engine.loadSceneFromText(kControls, "fixture.scene", "Fixture"));
+  std::string error;
+  std::unique_ptr<plat::WindowRenderer> opened = openSoftwareWindow(x, 0.5f, error);
+  ASSERT_NE(opened, nullptr) << error;
+  plat::WindowRenderer& window = *opened;
+  engine.service<plat::Graphics>().setScreen(std::move(opened));
+  std::ostringstream recorded;
+  plat::Recorder recorder(recorded, 1.0 / 60);
+  const plat::Input& input = engine.service<plat::Input>();
+  auto events = [&](std::vector<SDL_Event> es) {
+    for (SDL_Event e : es) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    EXPECT_TRUE(plat::pumpEvents(engine, window, true, &recorder));
+    engine.frame(1.0 / 60);
+  };
+  auto name = [](const plat::Component* c) { return c ? c->object().name() : std::string(); };
+  // The window's own first events, the real pointer among them.
+  for (int i = 0; i < 5; ++i) events({});
+  recorded.str("");
+
+  // The button covers window pixels 130..230 x 95..145.
+  events({mouse(SDL_MOUSEMOTION, 20, 20), mouse(SDL_MOUSEMOTION, 150, 100), mouse(SDL_MOUSEMOTION, 180, 120)});
+  EXPECT_EQ(name(input.hoveredControl()), "Play");
+  EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor()) << "the hand";
+  events({mouse(SDL_MOUSEMOTION, 300, 300)});
+  EXPECT_EQ(input.hoveredControl(), nullptr);
+  EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+  events({mouse(SDL_MOUSEMOTION, 180, 120), windowEvent(window.window(), SDL_WINDOWEVENT_LEAVE)});
+  EXPECT_EQ(input.hoveredControl(), nullptr) << "the pointer left the window";
+  EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+
+  SDL_Event shiftTab = key(SDLK_TAB);
+  shiftTab.key.keysym.mod = KMOD_LSHIFT;
+  events({key(SDLK_TAB), key(SDLK_DOWN)});
+  EXPECT_EQ(name(input.focusedControl()), "Volume");
+  events({key(SDLK_RIGHT), key(SDLK_RIGHT), shiftTab});
+  EXPECT_EQ(engine.require("Volume").require<plat::Slider>().value(), 4);
+  EXPECT_EQ(name(input.focusedControl()), "Play");
+  SDL_Event altEnter = key(SDLK_RETURN);
+  altEnter.key.keysym.mod = KMOD_LALT;
+  events({key(SDLK_SPACE), key(SDLK_RETURN), key(SDLK_KP_ENTER), key(SDLK_UP), altEnter});
+  EXPECT_TRUE(window.fullscreen()) << "Alt+Enter stays the window's";
+  recorder.finish();
+  std::string lines = recorded.str();
+  // Only the input: the waits between are the frames'.
+  std::string inputs;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("wait ", 0) != 0) inputs += line + "\n";
+  EXPECT_EQ(inputs,
+            "hover 360 240\nhover 600 600\nhover off\nkey tab\nkey down\nkey right\nkey right\n"
+            "key shift+tab\nkey space\nkey enter\nkey enter\nkey up\nkey alt+enter\nquit\n");
 }
