@@ -11,7 +11,7 @@ set -eu
 PLAY="build-essential cmake ninja-build pkg-config \
 libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libvorbis-dev libcurl4-openssl-dev \
-fonts-quicksand xdg-utils xclip wl-clipboard"
+fonts-quicksand xdg-utils xclip wl-clipboard help2man"
 
 TEST="libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libjpeg-turbo-progs \
 clang-14 libclang-rt-14-dev \

@@ -4,7 +4,9 @@
 Run from anywhere: python3 tools/art/make_icon.py
 The SVG is the scalable icon; the PNGs are the sizes desktops ask for, made
 with rsvg-convert. The small sizes come from a plainer drawing with heavier
-lines, since the fine strokes of the large one turn to mush at 16 pixels.
+lines, since the fine strokes of the large one turn to mush; 16 pixels has a
+drawing of its own on the pixel grid (a panel's list, a tab), where even the
+plainer one turns to a blur: a face, two eyes and a bow, each a few whole pixels.
 """
 import os
 import shutil
@@ -12,14 +14,15 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from style import OUTLINE, WHITE, CREAM, ROSE, PINK, LAVENDER, SKY, BUTTER, mix  # noqa: E402
+from style import OUTLINE, WHITE, CREAM, ROSE, PINK, LAVENDER, SKY, BUTTER, SKIN, BLUSH, BERRY, mix  # noqa: E402
 from svg_kit import (Svg, ASSETS, circle, rect, path, group, outlined, plain, line_paint,  # noqa: E402
                      sparkle_d, heart_d, gloss, lighter, darker)
-from make_ui import rozo_head  # noqa: E402
+from make_ui import rozo_head, ROZO_HAIR  # noqa: E402
 
 SIZE = 512
 SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 SMALL = 32          # this size and below use the plain drawing
+TINY = 16           # and this one its own, on the pixel grid
 
 
 def tile(svg, inset, radius, line):
@@ -56,6 +59,29 @@ def make_small():
     return svg.save("icon/pomplet_small.svg")
 
 
+def make_tiny():
+    """16 x 16 units, one a pixel: every edge on a pixel's edge, so none blurs."""
+    svg = Svg(TINY, TINY)
+    # The tile, its outline a whole pixel wide along the edge.
+    svg.add(rect(0.5, 0.5, 15, 15, 3.5, f'fill="{ROSE}" stroke="{OUTLINE}" stroke-width="1"'))
+    svg.add(rect(2, 2, 12, 1, 0, plain(WHITE, 0.45)))                # the tile's shine
+    # Her hair, long down both sides, and her face in it.
+    svg.add(path("M3,15 V7 Q3,3 8,3 Q13,3 13,7 V15 Z", plain(ROZO_HAIR)))
+    svg.add(path("M5,7 H11 V10 Q11,12 8,12 Q5,12 5,10 Z", plain(SKIN)))
+    svg.add(rect(6, 12, 4, 3, 0, plain(WHITE)))                     # her collar
+    svg.add(rect(7, 12, 2, 1, 0, plain(SKIN)))
+    svg.add(rect(6, 8, 1, 2, 0, plain(OUTLINE)))                    # eyes
+    svg.add(rect(9, 8, 1, 2, 0, plain(OUTLINE)))
+    svg.add(rect(5, 10, 1, 1, 0, plain(BLUSH)))                     # cheeks
+    svg.add(rect(10, 10, 1, 1, 0, plain(BLUSH)))
+    svg.add(rect(7, 11, 2, 1, 0, plain(BERRY, 0.8)))                # smile
+    # The bow, white on the dark hair.
+    svg.add(rect(9, 2, 2, 2, 0, plain(WHITE)))
+    svg.add(rect(12, 2, 2, 2, 0, plain(WHITE)))
+    svg.add(rect(11, 2, 1, 2, 0, plain(BERRY)))
+    return svg.save("icon/pomplet_16.svg")
+
+
 def rasterise(svg_file, size, out):
     subprocess.run(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", out, svg_file], check=True)
 
@@ -63,9 +89,10 @@ def rasterise(svg_file, size, out):
 def main():
     if not shutil.which("rsvg-convert"):
         sys.exit("make_icon: rsvg-convert is needed (Debian package librsvg2-bin)")
-    large, small = make_large(), make_small()
+    large, small, tiny = make_large(), make_small(), make_tiny()
     for n in SIZES:
-        rasterise(small if n <= SMALL else large, n, os.path.join(ASSETS, "icon", f"pomplet_{n}.png"))
+        drawing = tiny if n <= TINY else small if n <= SMALL else large
+        rasterise(drawing, n, os.path.join(ASSETS, "icon", f"pomplet_{n}.png"))
 
 
 if __name__ == "__main__":

@@ -94,7 +94,8 @@ std::string helpText() {
   return std::string(usageText()) +
          "\n"
          "Dress Rozo and Rurav, then photograph them. In a window F11 or Alt+Enter\n"
-         "switches full screen and Escape goes back.\n"
+         "switches full screen and Escape goes back; Tab and the arrows move between\n"
+         "the controls, and Enter or Space presses the one in the ring.\n"
          "\n"
          "  --headless         no window: a fixed-step clock, drawing off screen\n"
          "  --seconds S        stop after S seconds of game time\n"
@@ -110,6 +111,7 @@ std::string helpText() {
          "  --record FILE      write what is played as a script that --script replays\n"
          "  --scale F          window size as a factor of 720x1280 (default: fit the desktop)\n"
          "  --ad-network FILE  how the simulated ad network behaves\n"
+         "  --frames N         stop after the N-th presented frame; every frame is drawn\n"
          "  --monkey N         headless: N seeded random events; stops at the first fault\n"
          "  --help, -h         this text\n"
          "  --version          the game's version\n";
