@@ -189,7 +189,9 @@ bool playInput(Engine& engine, const ScriptCommand& c) {
     case Kind::Drag: input.pointerMove(c.point); return true;
     case Kind::Release: input.pointerUp(c.point); return true;
     case Kind::KeyEscape: input.keyDown(Key::Escape); return true;
-    case Kind::GameKey: input.keyDown(gameKey(c.text)->key); return true;
+    case Kind::GameKey:
+      if (const NamedKey* k = gameKey(c.text)) input.keyDown(k->key);
+      return true;
     case Kind::Hover: input.pointerAt(c.away ? std::nullopt : std::optional<Vec2>(c.point)); return true;
     // Keyboard focus moving between windows is not the app leaving the
     // foreground; a window hidden or minimised and brought back is.

@@ -64,7 +64,7 @@ const Canvas* activeCanvas(const Object& o) {
 }
 
 // A control under the mouse grows by this much, over this long.
-constexpr float kHoverGrowth = 0.06f;
+constexpr float kHoverGrowth = 0.08f;
 constexpr float kHoverSeconds = 0.08f;
 // The focus ring: a purple band with a white edge outside it, clear of the
 // control's rectangle, in canvas units.

@@ -223,8 +223,8 @@ TEST_F(FocusTest, AHoveredControlGrowsALittle) {
   input().pointerAt(at(-200, 300));
   EXPECT_FLOAT_EQ(sizeOf("A").x, 120);
   for (int i = 0; i < 10; ++i) step();
-  EXPECT_NEAR(sizeOf("A").x, 120 * 1.06f, 0.01);
-  EXPECT_NEAR(sizeOf("A").y, 80 * 1.06f, 0.01);
+  EXPECT_NEAR(sizeOf("A").x, 120 * 1.08f, 0.01);
+  EXPECT_NEAR(sizeOf("A").y, 80 * 1.08f, 0.01);
   EXPECT_FLOAT_EQ(sizeOf("B").x, 120);
   input().pointerAt(at(0, 300));
   EXPECT_FLOAT_EQ(sizeOf("A").x, 120);
