@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/render/camera.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
@@ -228,5 +229,21 @@ TEST_F(FocusTest, AHoveredControlGrowsALittle) {
   EXPECT_FLOAT_EQ(sizeOf("B").x, 120);
   input().pointerAt(at(0, 300));
   EXPECT_FLOAT_EQ(sizeOf("A").x, 120);
+}
+}  // namespace
+
+namespace {
+// A canvas the main camera also captures, as the share screen's photo does.
+TEST_F(RenderTest, TheRingIsThePlayersAndNotInAPictureACameraTakes) {
+  load(std::string(kCameraNode) + "[node name=\"Probe\"]\n[component type=\"FocusTestProbe\"]\n" +
+       "[node name=\"Canvas\"]\n[component type=\"Canvas\"]\nworldCamera = node(\"Main Camera\")\n" +
+       button("A", "Canvas", -200, 300));
+  engine.service<plat::Input>().keyDown(Key::Tab);
+  const int x = 220 + 6, y = 340;
+  EXPECT_NE(pixel(frame(), x, y), kBackground) << "the screen shows the ring";
+  const plat::Picture photo = engine.service<plat::Graphics>().capture(engine.require("Main Camera").require<plat::Camera>());
+  ASSERT_EQ(photo.width, 720);
+  EXPECT_EQ(pixel(photo, x, y), kBackground);
+  EXPECT_EQ(pixel(photo, 220 - 10, y), (Rgb{255, 255, 255})) << "the canvas is in the picture";
 }
 }  // namespace
