@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -111,7 +113,7 @@ class Watchdog {
   std::thread thread_;
 };
 
-enum class Move { TapControl, PressNamed, TapAnywhere, Back, Away, Wait, OtherScene };
+enum class Move { TapControl, PressNamed, TapAnywhere, Back, Keys, Hover, Away, Wait, OtherScene };
 
 struct Weighted {
   Move move;
@@ -119,8 +121,17 @@ struct Weighted {
 };
 // Taps lean toward controls: a monkey tapping blank screen finds little.
 constexpr Weighted kMoves[] = {{Move::TapControl, 40}, {Move::PressNamed, 18}, {Move::TapAnywhere, 14},
-                               {Move::Back, 5},        {Move::Away, 4},        {Move::Wait, 18},
-                               {Move::OtherScene, 1}};
+                               {Move::Back, 5},        {Move::Keys, 8},        {Move::Hover, 3},
+                               {Move::Away, 4},        {Move::Wait, 18},       {Move::OtherScene, 1}};
+
+// The keyboard's keys besides the back key, as a desktop player presses them.
+struct KeyName {
+  Key key;
+  const char* name;
+};
+constexpr KeyName kFocusKeys[] = {{Key::Tab, "tab"},     {Key::BackTab, "shift+tab"}, {Key::Left, "left"},
+                                  {Key::Right, "right"}, {Key::Up, "up"},             {Key::Down, "down"},
+                                  {Key::Enter, "enter"}, {Key::Space, "space"}};
 
 class Monkey {
  public:
@@ -229,6 +240,30 @@ class Monkey {
         input.keyDown(Key::Escape);
         frames(1);
         return "back key";
+      case Move::Keys: {
+        // A few at once, as a player steps to a control and presses it.
+        const int n = std::uniform_int_distribution<int>(1, 4)(random_);
+        std::string what = "keys";
+        for (int i = 0; i < n; ++i) {
+          const KeyName& k = kFocusKeys[std::uniform_int_distribution<size_t>(0, std::size(kFocusKeys) - 1)(random_)];
+          input.keyDown(k.key);
+          what += std::string(" ") + k.name;
+        }
+        frames(1);
+        return what;
+      }
+      case Move::Hover: {
+        // Now and then the pointer leaves the window.
+        if (std::uniform_int_distribution<int>(0, 5)(random_) == 0) {
+          input.pointerAt(std::nullopt);
+          frames(1);
+          return "pointer away";
+        }
+        const Vec2 p = randomPoint();
+        input.pointerAt(p);
+        frames(1);
+        return "hover at (" + std::to_string(static_cast<int>(p.x)) + ", " + std::to_string(static_cast<int>(p.y)) + ")";
+      }
       case Move::Away: {
         game_->setAppFocus(false);
         const int away = std::uniform_int_distribution<int>(0, 30)(random_);
