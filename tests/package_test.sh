@@ -66,7 +66,9 @@ done <"$WORK/options.txt"
 
 # The metadata: a homepage, and screenshots that the source tree keeps.
 meta="$WORK/root/usr/share/metainfo/com.pomplet.dressup.metainfo.xml"
-grep -q '<url type="homepage">https://[^<]*</url>' "$meta" || fail "the metadata has no homepage"
+homepage=$(dpkg-deb -f "$DEB" Homepage)
+case "$homepage" in https://*) ;; *) fail "the package names no homepage" ;; esac
+grep -q "<url type=\"homepage\">$homepage</url>" "$meta" || fail "the metadata's homepage is not the package's, $homepage"
 grep -o '<image>[^<]*</image>' "$meta" | sed 's/<[^>]*>//g' >"$WORK/shots.txt"
 [ "$(wc -l <"$WORK/shots.txt")" -ge 3 ] || fail "the metadata shows fewer than three screenshots"
 while read -r address; do
