@@ -9,6 +9,7 @@
 #include "platform/render/graphics.h"
 #include "platform/ui/pressable.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_controls.h"
 
 namespace plat {
 
@@ -187,9 +188,22 @@ void Ui::drawFocusRing(Renderer& target, PixelRect area, const std::vector<Entry
   if (!focused) return;
   for (const Entry& e : entries) {
     if (e.object != focused) continue;
+    // Around a slider's knob too, which stands half beyond the track at either end.
+    const Slider* slider = focused->getComponent<Slider>();
+    const Object* knob = slider ? slider->handle() : nullptr;
+    UiBox around = e.box;
+    const Mat4 toLocal = e.box.toCanvas.inverseAffine();
+    for (const Entry& c : entries) {
+      if (!knob || c.object != knob) continue;
+      for (const Vec2 corner : {c.box.min, c.box.max, Vec2{c.box.min.x, c.box.max.y}, Vec2{c.box.max.x, c.box.min.y}}) {
+        const Vec3 l = toLocal.transformPoint(c.box.toCanvas.transformPoint({corner.x, corner.y, 0}));
+        around.min = {std::min(around.min.x, l.x), std::min(around.min.y, l.y)};
+        around.max = {std::max(around.max.x, l.x), std::max(around.max.y, l.y)};
+      }
+    }
     UiPainter painter(target, area, canvasSize(*e.canvas).y);
-    roundedBand(painter, e.box, kRingGap + kRingBand, kRingGap + kRingBand + kRingEdge, kRingRadius, kRingEdgeColor);
-    roundedBand(painter, e.box, kRingGap, kRingGap + kRingBand, kRingRadius, kRingColor);
+    roundedBand(painter, around, kRingGap + kRingBand, kRingGap + kRingBand + kRingEdge, kRingRadius, kRingEdgeColor);
+    roundedBand(painter, around, kRingGap, kRingGap + kRingBand, kRingRadius, kRingColor);
     return;
   }
 }

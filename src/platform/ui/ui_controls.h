@@ -110,6 +110,8 @@ class Slider : public Component, public Pressable {
   void dragTo(float fraction);
   float normalizedValue() const;
 
+  // What shows the value, nullptr when none does.
+  const Object* handle() const { return handleRect_.tryGet(); }
   // One step of the keyboard's arrows: 1 for whole numbers, else a tenth of the range.
   void nudge(int steps);
 

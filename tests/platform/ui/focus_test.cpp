@@ -247,3 +247,22 @@ TEST_F(RenderTest, TheRingIsThePlayersAndNotInAPictureACameraTakes) {
   EXPECT_EQ(pixel(photo, 220 - 10, y), (Rgb{255, 255, 255})) << "the canvas is in the picture";
 }
 }  // namespace
+
+namespace {
+// At its low end a slider's knob stands half beyond the track; the ring goes round it.
+TEST_F(RenderTest, TheRingTakesInASlidersKnob) {
+  load(std::string(kCameraNode) + "[node name=\"Canvas\"]\n[component type=\"Canvas\"]\n" +
+       "[node name=\"Volume\" parent=\"Canvas\"]\n[component type=\"RectTransform\"]\nsizeDelta = (400, 40)\n"
+       "[component type=\"Image\"]\nsprite = res(\"white.svg\")\n[component type=\"Slider\"]\nvalue = 0\n"
+       "handleRect = node(\"Canvas/Volume/Knob\")\n[node name=\"Knob\" parent=\"Canvas/Volume\"]\n"
+       "[component type=\"RectTransform\"]\nanchorMin = (0, 0.5)\nanchorMax = (0, 0.5)\nsizeDelta = (64, 64)\n"
+       "[component type=\"Image\"]\nsprite = res(\"white.svg\")\n");
+  engine.service<plat::Input>().keyDown(Key::Tab);
+  // The track runs from x 160, the knob from 128; the ring starts 4 further out.
+  const plat::Picture shot = frame();
+  EXPECT_EQ(pixel(shot, 128 - 2, 640), kBackground) << "clear of the knob";
+  const Rgb ring = pixel(shot, 128 - 6, 640);
+  EXPECT_GT(ring.b, ring.g + 60) << ring;
+  EXPECT_EQ(pixel(shot, 360, 640 - 32 - 6), ring) << "above the knob's top, not the track's";
+}
+}  // namespace
