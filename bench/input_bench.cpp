@@ -6,9 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
-#include <string>
 
+#include "bench_folder.h"
 #include "platform/core/engine.h"
 #include "platform/ui/input.h"
 
@@ -17,29 +16,22 @@ namespace {
 class Room {
  public:
   Room() {
-    dir_ = std::filesystem::temp_directory_path() / ("pomplet-bench-" + std::to_string(std::random_device{}()));
     plat::EngineConfig c;
     c.scenesDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "scenes";
     c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
-    c.dataDir = dir_ / "data";
+    c.dataDir = dir_.path() / "data";
     c.seed = 1;
     // No app-open ad over the room.
-    std::filesystem::create_directories(dir_);
-    c.adNetworkProfile = (dir_ / "ad_network.json").string();
+    c.adNetworkProfile = dir_.path() / "ad_network.json";
     std::ofstream(c.adNetworkProfile) << R"({"appOpen": {"fill": false}})";
     engine_ = std::make_unique<plat::Engine>(c);
     engine_->loadSceneNow("2.0.Gameplay");
     for (int i = 0; i < 300; ++i) engine_->frame(1.0 / 60);
   }
-  ~Room() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   plat::Engine& engine() { return *engine_; }
 
  private:
-  std::filesystem::path dir_;
+  BenchFolder dir_;  // outlives the engine, which writes in it
   std::unique_ptr<plat::Engine> engine_;
 };
 

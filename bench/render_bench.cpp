@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench_folder.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -21,11 +22,9 @@ namespace {
 class SpriteScene {
  public:
   SpriteScene() {
-    dir_ = std::filesystem::temp_directory_path() / ("pomplet-bench-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
     plat::EngineConfig c;
-    c.scenesDir = dir_;
-    c.dataDir = dir_;
+    c.scenesDir = dir_.path();
+    c.dataDir = dir_.path();
     c.assetsDir = std::filesystem::path(POMPLET_SOURCE_DIR) / "assets";
     engine_ = std::make_unique<plat::Engine>(c);
     const char* art[] = {"art/fx/star.svg", "art/fx/heart.svg", "art/fx/sparkle.svg", "art/rozo/body.svg"};
@@ -39,15 +38,10 @@ class SpriteScene {
     engine_->loadSceneFromText(scene, "bench.scene", "Bench");
     engine_->service<plat::Graphics>().drawFrame();  // rasterise once, as the game does
   }
-  ~SpriteScene() {
-    engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   plat::Engine& engine() { return *engine_; }
 
  private:
-  std::filesystem::path dir_;
+  BenchFolder dir_;  // outlives the engine
   std::unique_ptr<plat::Engine> engine_;
 };
 
