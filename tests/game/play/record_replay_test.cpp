@@ -1,4 +1,4 @@
-// A session played in a real window with pointer events, recorded, then
+// A session played in a real window with pointer events and keys, recorded, then
 // played again headless from the recording: the same log, and the same
 // items on the characters. And what a recording has of the window being
 // hidden and brought back.
@@ -44,6 +44,13 @@ double recordedSeconds(const std::filesystem::path& file) {
     // A line caught half written.
   }
   return seconds;
+}
+
+// The up-arrow lines of a recording.
+int keysUp(const std::string& recording) {
+  int n = 0;
+  for (size_t at = recording.find("\nkey up\n"); at != std::string::npos; at = recording.find("\nkey up\n", at + 1)) ++n;
+  return n;
 }
 
 std::string withoutLines(const std::string& text, const std::string& start) {
@@ -136,6 +143,13 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
     ASSERT_EQ(xdo(x, "mousemove --window %1 90 960 click 1"), 0);
     ASSERT_TRUE(until(played + 1.2));
     ASSERT_EQ(xdo(x, "mousemove --window %1 225 960 mousedown 1 sleep 0.3 mousemove --window %1 232 966 mouseup 1"), 0);
+    ASSERT_TRUE(until(played + 0.5));
+    // The keyboard's ring: shown on the dress just pressed, then up past both
+    // rows of categories to a control high in the compared rows.
+    ASSERT_EQ(xdo(x, "windowfocus --sync %1 key Up Up Up Up"), 0);
+    // The game has the keys, so the frames grabbed show the ring.
+    for (int i = 0; i < 200 && keysUp(readFile(session)) < 4; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // Still once the dress has landed.
     std::optional<Grab> last;
     grab = grabWhen(x.display(), dir, [&](const Grab& g) {
@@ -148,6 +162,8 @@ TEST(RecordReplay, AWindowSessionPlaysAgainHeadlessWithTheSameLogAndItems) {
   const std::string recorded = readFile(session);
   EXPECT_NE(recorded.find("\npress 90 960\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("\ndrag 232 966\n"), std::string::npos) << recorded;
+  EXPECT_NE(recorded.find("\nhover 415 720\n"), std::string::npos) << recorded;
+  EXPECT_EQ(keysUp(recorded), 4) << recorded;
   ASSERT_EQ(recorded.substr(recorded.size() - 6), "\nquit\n") << recorded;
 
   // The replay as the recording's header gives it, with a screenshot at the end.
