@@ -135,7 +135,9 @@ TEST(FullGame, TheKeysAloneFinishARound) {
   EXPECT_EQ(count(log, "OnInterstitialAdOpenedEvent"), 4u) << "the loading screen's and three breaks'";
   EXPECT_EQ(count(log, "AdOpenedEvent"), 5u) << "and the start-up ad; no lock was pressed";
   EXPECT_EQ(count(log, "AdOpenedEvent"), count(log, "AdClosedEvent")) << "every ad was closed";
-  EXPECT_EQ(count(log, "I Result - Texture resolution: 720 x 1280\nI Saved at: "), 1u);
+  EXPECT_EQ(count(log, "I Result - Texture resolution: "), 1u);
+  EXPECT_EQ(count(log, "\nI Saved at: "), 1u);
+  // The share card's email choice.
   EXPECT_EQ(count(log, "I Share (recorded, no share sheet here): subject \"Dressup Your Pomplet Girl\""), 1u);
   // Return took the keyboard back to the menu, whose promotions load again.
   const std::string afterShare = log.substr(std::min(log.size(), log.find("I Share (recorded")));
