@@ -102,6 +102,10 @@ void Input::moveFocus(Key key) {
     if (current) click(*current);
     return;
   }
+  // Into a panel that covers the focused control: the ring goes back there once it closes.
+  if (Component* covered = focused_.tryGet(); keyboardUsed_ && !current && covered && takesPresses(*covered) &&
+                                              (behind_.empty() || !behind_.back().is(covered)))
+    behind_.emplace_back(covered);
   // Reached from a press, the control the pointer pressed; else none.
   Component* from = current ? current : focused_.tryGet();
   const auto at = std::find_if(all.begin(), all.end(), [&](const Reach& r) { return r.control == from; });
@@ -141,7 +145,26 @@ void Input::hover() {
 void Input::afterUpdate() {
   hover();
   const Component* f = focusedControl();
+  if (!f && keyboardUsed_) f = uncover();
   engine_.service<Ui>().focused_ = f ? &f->object() : nullptr;
+}
+
+bool Input::takesPresses(const Component& control) { return uiControlOf(control.object()) == &control; }
+
+Component* Input::uncover() {
+  // The focused control is gone, or covered itself: then it waits too.
+  if (Component* f = focused_.tryGet(); f && takesPresses(*f)) return nullptr;
+  while (!behind_.empty()) {
+    Component* c = behind_.back().tryGet();
+    if (c && reachable(*c)) {
+      behind_.pop_back();
+      focused_ = c;
+      return c;
+    }
+    if (c && takesPresses(*c)) return nullptr;  // still covered
+    behind_.pop_back();
+  }
+  return nullptr;
 }
 
 void Input::beforeUpdate() {
@@ -224,6 +247,7 @@ void Input::pointerDown(Vec2 point) {
   pressed_ = targetAt(point);
   // The pointer is in use: the ring goes until the keyboard moves again, from what was pressed.
   keyboardUsed_ = false;
+  behind_.clear();
   engine_.service<Ui>().focused_ = nullptr;
   hover();
   Pressable* p = pressable(pressed_.control);
@@ -282,6 +306,7 @@ bool Input::click(Component& control) {
 void Input::sceneUnloading() {
   held_ = false;
   pressed_ = {};
+  behind_.clear();
 }
 
 }  // namespace plat

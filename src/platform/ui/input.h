@@ -98,6 +98,11 @@ class Input : public Service {
   bool reachable(const Component& control) const;
   void moveFocus(Key key);
   void showFocus(Component* control);
+  // Active and taking presses, reachable or covered.
+  static bool takesPresses(const Component& control);
+  // Once the panel over them has closed, the control the keyboard left
+  // behind it takes the focus again; nullptr while none can.
+  Component* uncover();
   void hover();
 
   Engine& engine_;
@@ -110,6 +115,7 @@ class Input : public Service {
   std::optional<Vec2> pointer_;
   Ref<Component> hovered_;
   Ref<Component> focused_;  // shown while keyboardUsed_
+  std::vector<Ref<Component>> behind_;  // focused before a panel covered them, the last on top
   bool keyboardUsed_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_graphics.h"
 #include "render_fixture.h"
 
 using namespace testing_support;
@@ -79,6 +80,13 @@ class FocusTest : public RenderTest {
   // Inactive at the start, so found by path.
   plat::Object& panel() { return *engine.findByPath("Canvas/Panel"); }
   plat::Object& volume() { return *engine.findByPath("Canvas/Volume"); }
+  // The ring on A, then into the panel that covers it, on Yes.
+  void tabIntoThePanel() {
+    keys({Key::Tab});
+    panel().setActive(true);
+    step();
+    keys({Key::Tab});
+  }
 };
 
 struct FocusCase {
@@ -264,5 +272,61 @@ TEST_F(RenderTest, TheRingTakesInASlidersKnob) {
   const Rgb ring = pixel(shot, 128 - 6, 640);
   EXPECT_GT(ring.b, ring.g + 60) << ring;
   EXPECT_EQ(pixel(shot, 360, 640 - 32 - 6), ring) << "above the knob's top, not the track's";
+}
+}  // namespace
+
+namespace {
+// The keyboard went into a panel from B: closed, the panel gives the ring back to B.
+TEST_F(FocusTest, AClosedPanelGivesTheRingBackToTheControlItCovered) {
+  keys({Key::Tab, Key::Right});
+  panel().setActive(true);
+  step();
+  keys({Key::Tab, Key::Right});
+  ASSERT_EQ(focused(), "No");
+  panel().setActive(false);
+  step();
+  EXPECT_EQ(focused(), "B");
+  EXPECT_EQ(ui().focusedObject(), &engine.require("B"));
+  keys({Key::Down});
+  EXPECT_EQ(focused(), "D") << "and the keys go on from there";
+}
+
+TEST_F(FocusTest, APanelOverAPanelGivesTheRingBackOneAtATime) {
+  tabIntoThePanel();
+  ASSERT_EQ(focused(), "Yes");
+  // A second veil over the panel, from code: an advertisement, say.
+  auto& cover = engine.createObject("Cover");
+  cover.addComponent<plat::Canvas>().setSortOrder(20);
+  auto& veil = engine.createObject("Veil", &cover);
+  veil.addComponent<plat::Image>();
+  step();
+  EXPECT_EQ(focused(), "");
+  engine.destroy(&cover);
+  step();
+  EXPECT_EQ(focused(), "Yes") << "the panel's own control, never covered by a move of the keys";
+  panel().setActive(false);
+  step();
+  EXPECT_EQ(focused(), "A");
+}
+
+// The panel's focused control goes while the panel stays: A waits under it.
+TEST_F(FocusTest, TheControlUnderAPanelWaitsForThePanelItselfToClose) {
+  tabIntoThePanel();
+  engine.findByPath("Canvas/Panel/Yes")->setActive(false);
+  step();
+  EXPECT_EQ(focused(), "");
+  panel().setActive(false);
+  step();
+  EXPECT_EQ(focused(), "A");
+}
+
+TEST_F(FocusTest, ACoveredControlThatGoesMeanwhileGetsNoRing) {
+  tabIntoThePanel();
+  engine.require("A").setActive(false);
+  panel().setActive(false);
+  step();
+  EXPECT_EQ(focused(), "");
+  keys({Key::Tab});
+  EXPECT_EQ(focused(), "B");
 }
 }  // namespace
