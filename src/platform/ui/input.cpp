@@ -70,12 +70,6 @@ std::vector<Reach> reachableNow(const Input& input, Engine& engine) {
 }
 }  // namespace
 
-std::vector<Component*> Input::focusable() const {
-  std::vector<Component*> out;
-  for (const Reach& r : reachableNow(*this, engine_)) out.push_back(r.control);
-  return out;
-}
-
 bool Input::reachable(const Component& control) const {
   if (&control != uiControlOf(control.object())) return false;
   for (const Ui::Placed& p : engine_.service<Ui>().placed())

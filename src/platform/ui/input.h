@@ -66,8 +66,6 @@ class Input : public Service {
   Component* hoveredControl() const { return hovered_.tryGet(); }
   // The control the keyboard reached, while its ring shows.
   Component* focusedControl() const;
-  // What the keyboard can reach now, in drawing order.
-  std::vector<Component*> focusable() const;
 
   // Something of the system's own took the screen: the press under way ends
   // without a click, as a phone cancels the touch.
