@@ -35,13 +35,13 @@
 
 #include "platform/app/sdl/window.h"
 #include "platform/app/sdl/window_events.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/input.h"
-#include "platform/play/recorder.h"
 #include "platform/base/sdl/sdl_handles.h"
+#include "platform/play/recorder.h"
 #include "platform/render/graphics.h"
 #include "platform/render/sdl/sdl_sprite.h"
 #include "platform/render/sprite.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_controls.h"
 #include "game_fixture.h"
 #include "virtual_display.h"
 
