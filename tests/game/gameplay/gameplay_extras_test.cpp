@@ -24,8 +24,8 @@ namespace {
 
 constexpr int kRozo = 0;
 
-// The scene with interstitials that fill at once and no app-open ad, the
-// extras switched on through the settings panel's switch.
+// The scene with interstitials that fill at once and no app-open ad; the
+// extras are out from the start.
 class Extras : public GameplaySceneTest {
  public:
   // For the cases' tables, which act from outside.
@@ -52,11 +52,7 @@ class Extras : public GameplaySceneTest {
     gc = engine->findByPath("GameplayController")->getComponent<GameplayController>();
     ASSERT_TRUE(waitFor([&] { return at("Canvas/MainPanel").activeSelf(); }, 5));
     run(0.5);
-    ASSERT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy()) << "the extras start hidden";
-    press(at("Canvas/MainPanel/SettingsButton"));
-    at("SettingsPanel/Panel/Extras/ExtrasSwitch").require<plat::Toggle>().setIsOn(true);
-    press(at("SettingsPanel/Panel/CloseButton"));
-    ASSERT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+    ASSERT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy()) << "the extras start out";
     colours = &at("Canvas/MainPanel/Extras/Controls/Swatches").require<ItemColours>();
     backdrops = &at("Backdrops").require<Backdrops>();
     surprise = &at("Canvas/MainPanel/Extras").require<SurpriseOutfit>();
@@ -140,15 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Extras, TheSwitchedOnExtrasStayOutInTheNextRoundAndTheSwitchSaysSo) {
+TEST_F(Extras, TheSwitchedOffExtrasStayAwayInTheNextRoundAndTheSwitchSaysSo) {
+  press(at("Canvas/MainPanel/SettingsButton"));
+  at("SettingsPanel/Panel/Extras/ExtrasSwitch").require<plat::Toggle>().setIsOn(false);
+  press(at("SettingsPanel/Panel/CloseButton"));
+  EXPECT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
   ASSERT_TRUE(engine->loadSceneNow("2.0.Gameplay"));
   ASSERT_TRUE(waitFor([&] { return at("Canvas/MainPanel").activeSelf(); }, 5));
-  EXPECT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+  EXPECT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
   press(at("Canvas/MainPanel/SettingsButton"));
   auto& toggle = at("SettingsPanel/Panel/Extras/ExtrasSwitch").require<plat::Toggle>();
-  EXPECT_TRUE(toggle.isOn());
-  toggle.setIsOn(false);
-  EXPECT_FALSE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
+  EXPECT_FALSE(toggle.isOn());
+  toggle.setIsOn(true);
+  EXPECT_TRUE(at("Canvas/MainPanel/Extras/Controls").activeInHierarchy());
 }
 
 TEST_F(Extras, TheSwatchesComeWithALandedItemAndShowItInEachColourway) {
