@@ -67,7 +67,7 @@ void Graphics::recordFrame(bool exactSizes) {
   current_ = 1 - current_;
   DrawRecord& r = records_[current_];
   r.reset(s.width(), s.height());
-  r.setSizesSettle(!exactSizes);
+  r.setSizesSettle(!exactSizes, exactSizes ? 0 : ++settlingFrames_);
   const Camera* cam = mainCamera();
   r.begin(cam ? cam->backgroundColor() : Color{0, 0, 0, 1});
   drawWorld(r, viewFor(cam, r.screenArea()));

@@ -2,6 +2,7 @@
 // The frame service: the world through the main camera, sorted by sorting
 // order, then the layer above it (the UI). Captures of a camera are drawn the
 // same way off screen at twice the size and filtered down (4x anti-aliasing).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,7 @@ class Graphics : public Service {
   std::unique_ptr<Renderer> screen_;
   DrawRecord records_[2];
   int current_ = 0;  // the record of the frame drawn last
+  uint64_t settlingFrames_ = 0;  // frames recorded with sizes that settle
   bool invalidated_ = true;
   std::vector<PixelRect> changed_;
 };

@@ -32,7 +32,7 @@ void Renderer::drawQuad(Sprite* sprite, float rasterScale, const Vec2 q[4], Vec2
     const float du = std::max(std::fabs(uvMax.x - uvMin.x), 1e-3f), dv = std::max(std::fabs(uvMax.y - uvMin.y), 1e-3f);
     const PixelSize wanted{pixels(distance(q[0], q[1]) / du), pixels(distance(q[0], q[3]) / dv)};
     const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
-    size = sprite->drawSize(wanted, base, sizesSettle_);
+    size = sprite->drawSize(wanted, base, sizesSettle_, sizesFrame_);
   }
   quadAt(sprite, size, q, uvMin, uvMax, color);
 }
@@ -42,7 +42,7 @@ void Renderer::drawTriangles(Sprite* sprite, float rasterScale, const std::vecto
   PixelSize size;
   if (sprite) {
     const PixelSize base{pixels(sprite->width() * rasterScale), pixels(sprite->height() * rasterScale)};
-    size = sprite->drawSize(base, base, sizesSettle_);
+    size = sprite->drawSize(base, base, sizesSettle_, sizesFrame_);
   }
   trianglesAt(sprite, size, vertices, indices);
 }

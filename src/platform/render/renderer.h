@@ -3,6 +3,7 @@
 // (sdl_renderer.h): a window, and an off-screen picture that needs no
 // display. Both draw through the same calls, so headless runs and tests see
 // what a player sees.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -73,10 +74,14 @@ class Renderer {
                       Color color) = 0;
   virtual void trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
                            const std::vector<int>& indices) = 0;
-  // A screen waits for a new size to hold for two frames before it makes new
-  // pixels (a tween of the scale keeps its old ones); a capture, drawn once,
-  // takes every size at once.
-  void setSizesSettle(bool settle) { sizesSettle_ = settle; }
+  // A screen waits for a new size to hold for a few frames before it makes
+  // new pixels (a tween of the scale keeps its old ones); a capture, drawn
+  // once, takes every size at once. `frame` numbers a screen's frames one
+  // after another (Sprite::drawSize).
+  void setSizesSettle(bool settle, uint64_t frame = 0) {
+    sizesSettle_ = settle;
+    sizesFrame_ = frame;
+  }
   // The pixels drawn so far inside the rectangle, as 24-bit RGB.
   virtual Picture read(PixelRect r) = 0;
   // Shows the frame (windows only). `changed` are the parts drawn since the
@@ -85,6 +90,7 @@ class Renderer {
 
  private:
   bool sizesSettle_ = true;
+  uint64_t sizesFrame_ = 0;
 };
 
 // Off-screen target of this size; throws std::runtime_error when the backend refuses.

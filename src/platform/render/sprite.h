@@ -57,18 +57,19 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   float worldWidth() const { return width_ / kPixelsPerUnit; }
   float worldHeight() const { return height_ / kPixelsPerUnit; }
 
-  // Times in a row a new size is asked for before it gets pixels of its own:
+  // Frames in a row a new size is asked for before it gets pixels of its own:
   // a slow animation (a wiggle) passes through each size for a few frames.
   static constexpr int kFramesToSettle = 12;
   // The pixel size to draw the whole sprite at when a quad shows it at
-  // `wanted`. A vector sprite takes `wanted` once it is asked for
-  // kFramesToSettle times in a row, or at once when `settle` is false or
-  // nothing is made yet. While the
-  // size keeps changing (a tween of the scale) it keeps the pixels made last
-  // if they are large enough, else those at `base` (the size at the target's
-  // scale) if those are, else stretches the last ones. A bitmap has only its
-  // own size.
-  PixelSize drawSize(PixelSize wanted, PixelSize base, bool settle);
+  // `wanted`. A vector sprite takes `wanted` once it is asked for in
+  // kFramesToSettle frames in a row, or at once when `settle` is false or
+  // nothing is made yet. `frame` numbers the screen's frames one after
+  // another: a sprite shown in several places, at a size in each, counts
+  // every size's frames on their own. While the size keeps changing (a
+  // tween of the scale) the smallest pixels made that are large enough
+  // serve, else those at `base` (the size at the target's scale) if those
+  // are, else the largest made are stretched. A bitmap has only its own size.
+  PixelSize drawSize(PixelSize wanted, PixelSize base, bool settle, uint64_t frame);
   // The pixels at that size, rasterised on the first call for it; the last
   // two sizes are kept. nullptr when rasterising fails.
   const Raster* raster(PixelSize size);
@@ -124,8 +125,14 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
     uint64_t version;
   };
   std::vector<Made> made_;  // the most recently used first
-  PixelSize lastWanted_;
-  int heldFor_ = 0;  // times lastWanted_ was asked for in a row
+  // The sizes asked for in the last frame or this one, with the frames in a
+  // row each has been asked for.
+  struct Asked {
+    PixelSize size;
+    int frames;
+    uint64_t frame;
+  };
+  std::vector<Asked> asked_;
   bool refusalSaid_ = false;  // a size refused as too large is said once: a zoom asks for a new one each frame
   uint64_t handedVersion_ = 0;
   uint64_t id_;

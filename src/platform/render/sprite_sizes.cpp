@@ -7,22 +7,32 @@
 
 namespace plat {
 
-PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle) {
+PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle, uint64_t frame) {
   if (!vector_ || failed_) return made_.empty() ? wanted : made_.front().size;
-  heldFor_ = wanted == lastWanted_ ? heldFor_ + 1 : 1;
-  lastWanted_ = wanted;
-  const bool held = heldFor_ >= kFramesToSettle;
-  auto made = [&](PixelSize size) {
-    return std::any_of(made_.begin(), made_.end(), [&](const Made& m) { return m.size == size; });
-  };
-  if (!settle || held || made_.empty() || made(wanted)) return wanted;
-  // Still changing: shrunk pixels look right, so the last ones, or those at
-  // the screen's scale, serve while they are large enough; beyond both the
-  // last ones are stretched until the size holds.
-  const PixelSize last = made_.front().size;
+  if (!settle) return wanted;
+  // A size missing from a frame starts its count again.
+  std::erase_if(asked_, [&](const Asked& a) { return a.frame + 1 < frame; });
+  auto asked = std::find_if(asked_.begin(), asked_.end(), [&](const Asked& a) { return a.size == wanted; });
+  if (asked == asked_.end()) {
+    asked = asked_.insert(asked_.end(), Asked{wanted, 1, frame});
+  } else if (asked->frame != frame) {
+    ++asked->frames;
+    asked->frame = frame;
+  }
+  if (asked->frames >= kFramesToSettle || made_.empty() || has(wanted)) return wanted;
+  // Still changing: shrunk pixels look right, so those made already, or
+  // those at the screen's scale, serve while they are large enough; beyond
+  // all of them the largest are stretched until the size holds.
   auto covers = [&](PixelSize s) { return s.w >= wanted.w && s.h >= wanted.h; };
-  if (covers(last)) return last;
-  return covers(base) ? base : last;
+  auto pixels = [](PixelSize s) { return static_cast<long>(s.w) * s.h; };
+  const Made* smallestCover = nullptr;
+  const Made* largest = &made_.front();
+  for (const Made& m : made_) {
+    if (covers(m.size) && (!smallestCover || pixels(m.size) < pixels(smallestCover->size))) smallestCover = &m;
+    if (pixels(m.size) > pixels(largest->size)) largest = &m;
+  }
+  if (smallestCover) return smallestCover->size;
+  return covers(base) ? base : largest->size;
 }
 
 bool Sprite::has(PixelSize size) const {

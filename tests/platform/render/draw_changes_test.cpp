@@ -145,6 +145,72 @@ TEST_F(DrawChangesTest, ALoopingWiggleMakesNoNewPixelsAfterItsFirstRound) {
   EXPECT_EQ(rasters, 0);
 }
 
+TEST_F(DrawChangesTest, ASpriteShownAtTwoSizesGetsPixelsOfItsOwnAtEachOnceTheyHold) {
+  // One picture in two places, as a tick on a pulsing category button and on
+  // a swatch that comes out later: the later one ends up drawn as a
+  // screenshot draws it, from pixels made at its own size, not stretched
+  // from the other one's.
+  const std::string stripes =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">"
+      "<rect width=\"128\" height=\"128\" fill=\"#ff0000\"/><path d=\"M 3 0 h 3 v 128 h -3 Z M 13 0 h 5 v 128 h -5 Z "
+      "M 29 0 h 3 v 128 h -3 Z M 41 0 h 7 v 128 h -7 Z M 61 0 h 3 v 128 h -3 Z M 77 0 h 5 v 128 h -5 Z "
+      "M 93 0 h 3 v 128 h -3 Z M 107 0 h 9 v 128 h -9 Z\" fill=\"#00ff00\"/></svg>";
+  struct Case {
+    const char* name;
+    bool pulses;  // the other one's scale wiggles for ever
+    const char* file;  // a sprite of its own: the last case's screenshot made pixels
+  };
+  for (const Case& c : {Case{"both still", false, "stripes.svg"}, Case{"the other pulsing", true, "pulsing.svg"}}) {
+    SCOPED_TRACE(c.name);
+    dir.write(std::string("assets/") + c.file, stripes);
+    const std::string sprite = std::string("sprite = res(\"") + c.file + "\")\n";
+    load(std::string(kCameraNode) +
+         "[node name=\"Other\"]\nposition = (-1.5, 0, 0)\n[component type=\"SpriteRenderer\"]\n" + sprite +
+         "[node name=\"Still\"]\nposition = (1.5, 0, 0)\nscale = (0.6, 0.6, 1)\n[component type=\"SpriteRenderer\"]\n" +
+         sprite);
+    plat::Object& still = object("Still");
+    still.setActive(false);
+    for (int f = 0; f < 4 * plat::Sprite::kFramesToSettle; ++f) {
+      if (f == plat::Sprite::kFramesToSettle) still.setActive(true);
+      if (c.pulses) {
+        // The dressing room's category buttons: 1 to 1.035 and back in 0.7 s.
+        const float t = static_cast<float>(f % 42) / 21.0f, s = 1 + 0.035f * (t < 1 ? t : 2 - t);
+        object("Other").setLocalScale({s, s, 1});
+      }
+      engine.frame(1.0 / 60);
+      graphics().drawChanges();
+    }
+    const plat::PixelRect area = graphics().screen().screenArea();
+    const plat::Picture shown = graphics().screen().read(area), exact = frame();
+    // The still one covers 77 pixels around x 552.
+    int differ = 0;
+    for (int y = 600; y < 680; ++y)
+      for (int x = 510; x < 595; ++x) differ += pixel(shown, x, y) != pixel(exact, x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_NE(pixel(exact, 552, 640), kBackground);
+  }
+}
+
+TEST_F(DrawChangesTest, WhileASizeChangesThePixelsMadeThatFitItBestServe) {
+  // Pixels at two sizes, the smaller used last, as a swatch's tick leaves
+  // them beside the pulsing category button's: the pulse takes the larger.
+  const auto red = engine.service<plat::Sprites>().get("red.svg");
+  ASSERT_NE(red->raster({128, 128}), nullptr);
+  ASSERT_NE(red->raster({77, 77}), nullptr);
+  struct Case {
+    plat::PixelSize wanted, base, drawn;
+  };
+  const Case cases[] = {
+      {{100, 100}, {64, 64}, {128, 128}},   // the smallest made that is large enough
+      {{70, 70}, {64, 64}, {77, 77}},
+      {{131, 131}, {128, 128}, {128, 128}}, // none is: the largest, stretched
+      {{131, 131}, {140, 140}, {140, 140}}, // the screen's scale is large enough
+  };
+  uint64_t frame = 0;
+  for (const Case& c : cases)
+    EXPECT_EQ(red->drawSize(c.wanted, c.base, true, ++frame), c.drawn) << c.wanted.w << " on a base of " << c.base.w;
+}
+
 TEST_F(DrawChangesTest, TurnedAndMirroredSpritesShowTheirHalvesOnTheRightSides) {
   // Turned a quarter anticlockwise, the left half is at the bottom; mirrored
   // first, at the top. Off screen these are rotated copies, not triangles.

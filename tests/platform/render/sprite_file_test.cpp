@@ -169,7 +169,7 @@ TEST_F(SpriteFile, AFileGoneOrChangedBeforeItIsDrawnIsReportedOnceAndDrawsNothin
       for (int frame = 0; frame < 3; ++frame) {
         if (ahead) Sprite::rasteriseAhead({{sprite.get(), {64, 64}}, {other.get(), {64, 64}}});
         EXPECT_EQ(sprite->raster({64, 64}), nullptr);
-        EXPECT_EQ(sprite->drawSize({64, 64}, {64, 64}, true), (PixelSize{64, 64}));
+        EXPECT_EQ(sprite->drawSize({64, 64}, {64, 64}, true, static_cast<uint64_t>(frame) + 1), (PixelSize{64, 64}));
         EXPECT_EQ(middle(*other, {64, 64}), 0xffff0000u) << "the others draw on";
       }
       ASSERT_EQ(cap.errors().size(), 1u);
