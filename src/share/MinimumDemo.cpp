@@ -30,6 +30,9 @@ constexpr int kShuffleMax = 9998;
 
 void MinimumDemo::onEnable() {
   shadow->setActive(true);
+  // The picture is taken when the shadow goes: its pictures are made meanwhile.
+  const auto [w, h] = photoSize();
+  plat::ScreenCapture::inScene(engine()).prepare(*m_Camera, w, h);
   startRoutine("co_ScreenShot");
   startRoutine("UpdateScore");
 }
@@ -47,13 +50,18 @@ void MinimumDemo::TakeScreenshot() {
     if (self) self->onCaptured(picture);
   };
   plat::ScreenCapture& capture = plat::ScreenCapture::inScene(engine());
-  if (photoWidth <= 0 || photoHeight <= 0) return capture.capture(*m_Camera, 0, 0, done);
+  const auto [w, h] = photoSize();
+  if (w <= 0 || h <= 0) return capture.capture(*m_Camera, 0, 0, done);
   for (auto& obj : PhotoOnlyObjs) obj->setActive(true);
+  capture.captureDrawnAt(*m_Camera, w, h, done);
+}
+
+std::pair<int, int> MinimumDemo::photoSize() {
+  if (photoWidth <= 0 || photoHeight <= 0) return {0, 0};
   plat::Graphics& g = engine().service<plat::Graphics>();
   const double scale = std::max({1.0, static_cast<double>(g.screenWidth()) / plat::kDesignWidth,
                                  static_cast<double>(g.screenHeight()) / plat::kDesignHeight});
-  capture.captureDrawnAt(*m_Camera, static_cast<int>(std::lround(photoWidth * scale)),
-                         static_cast<int>(std::lround(photoHeight * scale)), done);
+  return {static_cast<int>(std::lround(photoWidth * scale)), static_cast<int>(std::lround(photoHeight * scale))};
 }
 
 // A picture that cannot be written is still shown and the card still slides

@@ -4,6 +4,7 @@
 // JPEG and offers it to the share sheet. Everything starts when its object
 // is enabled (the done flow activates the share canvas).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -51,4 +52,6 @@ class MinimumDemo : public plat::Component {
 
  private:
   void onCaptured(const plat::Picture& picture);
+  // The photo's pixel size on this screen; 0 x 0 for the camera's own.
+  std::pair<int, int> photoSize();
 };

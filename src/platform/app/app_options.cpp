@@ -38,7 +38,7 @@ bool parseNumber(std::string_view s, T& out) {
 // Options without a letter are told apart by values above every character.
 enum : int {
   kHeadless = 256, kVersion, kSeconds, kStep, kFrames, kScene, kSeed, kDataDir, kLog, kScript,
-  kMonkey, kAdNetwork, kScale, kRecord,
+  kMonkey, kAdNetwork, kScale, kRecord, kFrameLog, kRealTime,
 };
 
 constexpr option kOptions[] = {
@@ -52,6 +52,8 @@ constexpr option kOptions[] = {
     {"seed", required_argument, nullptr, kSeed},
     {"data-dir", required_argument, nullptr, kDataDir},
     {"log", required_argument, nullptr, kLog},
+    {"frame-log", required_argument, nullptr, kFrameLog},
+    {"real-time", no_argument, nullptr, kRealTime},
     {"script", required_argument, nullptr, kScript},
     {"record", required_argument, nullptr, kRecord},
     {"monkey", required_argument, nullptr, kMonkey},
@@ -87,7 +89,8 @@ std::string refusal(std::string_view arg) {
 const char* usageText() {
   return "usage: pomplet [--headless] [--seconds S] [--step DT] [--scene NAME] [--seed N]\n"
          "               [--data-dir DIR] [--log FILE] [--script FILE] [--record FILE]\n"
-         "               [--scale F] [--ad-network FILE] [--frames N] [--monkey N]\n";
+         "               [--scale F] [--ad-network FILE] [--frames N] [--monkey N]\n"
+         "               [--frame-log FILE] [--real-time]\n";
 }
 
 std::string helpText() {
@@ -107,6 +110,8 @@ std::string helpText() {
          defaultDataDir() +
          ")\n"
          "  --log FILE         also write every log line to FILE\n"
+         "  --frame-log FILE   a line per frame: its game time, wall time and work time\n"
+         "  --real-time        a script in a window plays at the pace of the clock\n"
          "  --script FILE      headless scripted play, one command a line\n"
          "  --record FILE      write what is played as a script that --script replays\n"
          "  --scale F          window size as a factor of 720x1280 (default: fit the desktop)\n"
@@ -169,6 +174,8 @@ std::optional<AppOptions> parseOptions(int argc, const char* const* argv, std::s
       case kScene: o.scene = v; break;
       case kDataDir: o.dataDir = v; break;
       case kLog: o.logFile = v; break;
+      case kFrameLog: o.frameLog = v; break;
+      case kRealTime: o.realTime = true; break;
       case kScript: o.script = v; break;
       case kRecord: o.record = v; break;
       case ':': error = optionName(optopt) + " needs a value"; return std::nullopt;

@@ -16,6 +16,8 @@ struct AppOptions {
   std::optional<uint64_t> seed;
   std::string dataDir;
   std::string logFile;
+  std::string frameLog;  // a line per frame: game time, wall time, work time
+  bool realTime = false;  // a script in a window waits for each frame's moment, as a player's frames come
   std::string script;
   std::string record;  // the session written as a script (see play/recorder.h)
   uint64_t monkey = 0;  // headless: random events to play (see monkey.h)

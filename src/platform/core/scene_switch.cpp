@@ -4,6 +4,7 @@
 // scene-loaded callbacks.
 #include <algorithm>
 
+#include "platform/base/memory.h"
 #include "platform/base/read_file.h"
 #include "platform/core/scene_builder.h"
 #include "platform/scene/scene_file.h"
@@ -88,6 +89,8 @@ bool Engine::loadSceneFromText(std::string_view text, const std::string& fileLab
   for (auto& root : roots_)
     if (!root->survivesLoads()) destroy(root.get());
   flushDestroyed();
+  // The old scene's objects and the pictures only they held are gone.
+  returnFreedMemory();
 
   currentDesc_ = std::move(desc);
   sceneName_ = sceneName;

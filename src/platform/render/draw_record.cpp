@@ -144,14 +144,18 @@ void DrawRecord::draw(Renderer& target, const Call& c, std::vector<Vertex>& vert
   }
 }
 
-void DrawRecord::rasteriseAhead(const std::vector<PixelRect>* parts) const {
-  // The pictures new in this frame are rasterised together before drawing.
+std::vector<Sprite::Wanted> DrawRecord::pictures(const std::vector<PixelRect>* parts) const {
   std::vector<Sprite::Wanted> wanted;
   for (const Call& c : calls_)
     if (c.sprite && (c.kind == Kind::Triangles || c.color.a > 0) &&
         (!parts || std::any_of(parts->begin(), parts->end(), [&](const PixelRect& p) { return overlap(c.bounds, p); })))
       wanted.push_back({c.sprite, c.size});
-  Sprite::rasteriseAhead(wanted);
+  return wanted;
+}
+
+void DrawRecord::rasteriseAhead(const std::vector<PixelRect>* parts) const {
+  // The pictures new in this frame are rasterised together before drawing.
+  Sprite::rasteriseAhead(pictures(parts));
 }
 
 void DrawRecord::replay(Renderer& target) const {

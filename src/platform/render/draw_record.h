@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 
 namespace plat {
 
@@ -39,6 +40,9 @@ class DrawRecord final : public Renderer {
   // Drops from this record's sprites the pixel sizes they were drawn at here
   // that `kept` does not draw them at: this record's target was drawn once.
   void forgetSizesNotIn(const DrawRecord& kept) const;
+  // The sprites drawn and the pixel sizes they are drawn at, all of them or
+  // those of the calls that meet `parts`.
+  std::vector<Sprite::Wanted> pictures(const std::vector<PixelRect>* parts = nullptr) const;
 
   int width() const override { return width_; }
   int height() const override { return height_; }

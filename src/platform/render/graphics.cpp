@@ -1,10 +1,15 @@
 #include "platform/render/graphics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
+#include <system_error>
 
+#include "platform/base/memory.h"
 #include "platform/core/scene_walk.h"
 #include "platform/render/camera.h"
+#include "platform/render/pixel_budget.h"
 #include "platform/render/sprite.h"
 
 namespace plat {
@@ -84,29 +89,46 @@ void Graphics::noteChanged(const std::vector<PixelRect>& parts) {
     changed_.assign(1, whole);
 }
 
+void Graphics::usePictures() {
+  advancePixelClock();
+  for (const Sprite::Wanted& w : records_[current_].pictures()) w.sprite->touch(w.size);
+}
+
+void Graphics::fitBudget(int64_t bytes) {
+  std::vector<PixelCache*> caches{&engine_.service<Sprites>()};
+  if (PixelCache* c = screen().pixelCache()) caches.push_back(c);
+  fitPixelBudget(caches, bytes);
+}
+
 void Graphics::drawFrame(bool exactSizes) {
   recordFrame(exactSizes);
+  usePictures();
   const DrawRecord& r = records_[current_];
   const bool keptNothing = screen().drawNextWhole();
   r.replay(screen());
   noteChanged({PixelRect{0, 0, r.width(), r.height()}});
   invalidated_ = keptNothing;
+  fitBudget();
 }
 
 bool Graphics::drawChanges() {
   recordFrame(false);
+  usePictures();
   const DrawRecord& r = records_[current_];
   Renderer& s = screen();
   if (invalidated_ || !s.keepsPixels()) {
     r.replay(s);
     noteChanged({PixelRect{0, 0, r.width(), r.height()}});
     invalidated_ = false;
+    fitBudget();
     return true;
   }
   const std::vector<PixelRect> parts = r.changesSince(records_[1 - current_], s.clipsExactly());
+  // Pixels are made only by drawing: a frame that draws nothing has nothing to fit.
   if (parts.empty()) return false;
   r.replay(s, parts);
   noteChanged(parts);
+  fitBudget();
   return true;
 }
 
@@ -121,39 +143,80 @@ Picture Graphics::screenshot() {
   return resize(screen().read(screen().screenArea()), kDesignWidth, kDesignHeight);
 }
 
-Picture Graphics::capture(const Camera& camera) {
-  const PixelRect screenArea = screen().screenArea();
-  return captureWhole(camera, screenArea.w, screenArea.h);
-}
-
-Picture Graphics::capture(const Camera& camera, int width, int height) {
+PixelSize Graphics::captureSize(const Camera& camera, int width, int height) {
+  if (width <= 0 || height <= 0) {
+    const PixelRect screenArea = screen().screenArea();
+    return {screenArea.w, screenArea.h};
+  }
   const ViewportRect& vp = camera.viewport();
   // The whole view, at the size that gives the viewport the size asked.
-  const int fullW = std::max(1, static_cast<int>(std::lround(width / std::max(vp.width, 1e-3f))));
-  const int fullH = std::max(1, static_cast<int>(std::lround(height / std::max(vp.height, 1e-3f))));
-  return captureWhole(camera, fullW, fullH);
+  return {std::max(1, static_cast<int>(std::lround(width / std::max(vp.width, 1e-3f)))),
+          std::max(1, static_cast<int>(std::lround(height / std::max(vp.height, 1e-3f))))};
 }
 
-Picture Graphics::captureWhole(const Camera& camera, int fullW, int fullH) {
-  const int w = fullW * 2, h = fullH * 2;
-  // Recorded first, so that its new pictures are rasterised together.
-  DrawRecord record;
+void Graphics::recordCapture(const Camera& camera, PixelSize whole, DrawRecord& record) {
+  const int w = whole.w * 2, h = whole.h * 2;
   record.reset(w, h);
   record.setSizesSettle(false);
   record.begin(camera.backgroundColor());
   const PixelRect area{0, 0, w, h};
   drawWorld(record, viewFor(&camera, area));
   if (layerAbove) layerAbove(engine_, record, area, &camera);
+}
+
+void Graphics::prepareCapture(const Camera& camera, int width, int height) {
+  // The capture's pictures are four screens' worth: what the screen is not
+  // showing goes first, not after.
+  fitBudget(0);
+  DrawRecord record;
+  recordCapture(camera, captureSize(camera, width, height), record);
+  captureMaking_ = Sprite::startMaking(record.pictures());
+  try {
+    captureTarget_ = std::async(std::launch::async, [w = record.width(), h = record.height()]() -> std::unique_ptr<Renderer> {
+      try {
+        return makeSurfaceRenderer(w, h);
+      } catch (const std::runtime_error&) {
+        return nullptr;  // the capture makes its own, and says why if it cannot
+      }
+    });
+  } catch (const std::system_error&) {
+    captureTarget_ = {};  // no thread to be had: the capture makes its own
+  }
+}
+
+bool Graphics::captureReady() const {
+  return (!captureMaking_ || captureMaking_->done()) &&
+         (!captureTarget_.valid() || captureTarget_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+}
+
+Picture Graphics::capture(const Camera& camera) { return captureWhole(camera, captureSize(camera, 0, 0)); }
+
+Picture Graphics::capture(const Camera& camera, int width, int height) {
+  return captureWhole(camera, captureSize(camera, width, height));
+}
+
+Picture Graphics::captureWhole(const Camera& camera, PixelSize whole) {
+  // Recorded first, so that its new pictures are rasterised together.
+  DrawRecord record;
+  recordCapture(camera, whole, record);
+  const int w = record.width(), h = record.height();
+  const PixelRect area{0, 0, w, h};
+  if (captureMaking_) {
+    captureMaking_->keepFor(record.pictures());
+    captureMaking_.reset();
+  }
   Picture full;
   {
-    std::unique_ptr<Renderer> target = makeSurfaceRenderer(w, h);
+    std::unique_ptr<Renderer> target = captureTarget_.valid() ? captureTarget_.get() : nullptr;
+    if (!target || target->width() != w || target->height() != h) target = makeSurfaceRenderer(w, h);
     record.replay(*target);
-    full = boxDownsample2x(target->read(area));
+    full = target->readHalf(area);
   }
   // A capture is drawn once: its target (four screens of pixels) is gone
   // already, and the pictures made only for it go too, or a share would
   // leave them behind until each sprite needs another size.
   record.forgetSizesNotIn(records_[current_]);
+  returnFreedMemory();
   const ViewportRect& vp = camera.viewport();
   // The viewport's y counts from the bottom; pictures' rows from the top.
   const int cw = static_cast<int>(std::lround(vp.width * full.width));

@@ -3,6 +3,7 @@
 // order, then the layer above it (the UI). Captures of a camera are drawn the
 // same way off screen at twice the size and filtered down (4x anti-aliasing).
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/media/image_codec.h"
 #include "platform/render/draw_record.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/world_drawing.h"
 
 namespace plat {
@@ -60,6 +62,16 @@ class Graphics : public Service {
   // whatever the screen's size: the view's height fills the picture and its
   // width follows the picture's shape (nothing is stretched).
   Picture capture(const Camera& camera, int width, int height);
+  // Bytes of sprite pixels, textures and kept copies held between frames
+  // (pixel_budget.h); those in use in a frame stay whatever they cost.
+  static constexpr int64_t kPixelBudgetBytes = int64_t{40} << 20;
+  // A capture of the camera is coming (in a moment, after the scene's last
+  // changes): the pictures it would draw now are rasterised meanwhile on
+  // threads of their own, so that the capture's frame only draws. The size
+  // is capture()'s, 0 x 0 for the screen's.
+  void prepareCapture(const Camera& camera, int width = 0, int height = 0);
+  // The prepared capture's pictures are made (or none was prepared).
+  bool captureReady() const;
 
   // The enabled camera of lowest depth (first in scene order on ties).
   Camera* mainCamera() const;
@@ -67,10 +79,19 @@ class Graphics : public Service {
 
  private:
   void drawWorld(Renderer& target, const WorldView& view);
-  // The camera's whole view drawn at fullW x fullH, its viewport cut out.
-  Picture captureWhole(const Camera& camera, int fullW, int fullH);
+  // The size of the camera's whole view for a capture at width x height
+  // (0 x 0: the screen's).
+  PixelSize captureSize(const Camera& camera, int width, int height);
+  // The camera's whole view drawn at that size, its viewport cut out.
+  Picture captureWhole(const Camera& camera, PixelSize whole);
+  // The capture's drawing calls, at twice that size.
+  void recordCapture(const Camera& camera, PixelSize whole, DrawRecord& record);
   // Records the frame into the next record.
   void recordFrame(bool exactSizes);
+  // The frame's pictures are in use, drawn again or not; the least recently
+  // used pixels past the budget go.
+  void usePictures();
+  void fitBudget(int64_t bytes = kPixelBudgetBytes);
   // Notes a part of the screen as drawn, for the next present.
   void noteChanged(const std::vector<PixelRect>& parts);
 
@@ -86,6 +107,10 @@ class Graphics : public Service {
   uint64_t settlingFrames_ = 0;  // frames recorded with sizes that settle
   bool invalidated_ = true;
   std::vector<PixelRect> changed_;
+  std::unique_ptr<Sprite::Making> captureMaking_;
+  // The capture's target, made off the frame too: four screens of pixels
+  // take a while to be handed over and cleared.
+  std::future<std::unique_ptr<Renderer>> captureTarget_;
 };
 
 }  // namespace plat

@@ -11,11 +11,17 @@
 namespace plat {
 
 std::vector<RasterTask> rasterTasks(const std::vector<PixelSize>& sizes) {
+  std::vector<RasterJob> jobs;
+  for (const PixelSize s : sizes) jobs.push_back({s, static_cast<int>(rowBands(s).size())});
+  return rasterTasks(jobs);
+}
+
+std::vector<RasterTask> rasterTasks(const std::vector<RasterJob>& jobs) {
   std::vector<RasterTask> tasks;
   std::vector<int64_t> pixels;
-  for (size_t j = 0; j < sizes.size(); ++j) {
-    const PixelSize s = sizes[j];
-    const std::vector<RowBand> bands = rowBands(s);
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const PixelSize s = jobs[j].size;
+    const std::vector<RowBand> bands = jobs[j].bands > 1 ? rowBands(s) : std::vector<RowBand>{{0, s.h}};
     if (bands.size() == 1) {
       tasks.push_back({j, -1});
       pixels.push_back(static_cast<int64_t>(s.w) * s.h);
@@ -34,7 +40,8 @@ std::vector<RasterTask> rasterTasks(const std::vector<PixelSize>& sizes) {
   return sorted;
 }
 
-void runRasterTasks(const std::vector<RasterTask>& tasks, const std::function<void(const RasterTask&)>& work) {
+void runRasterTasks(const std::vector<RasterTask>& tasks, const std::function<void(const RasterTask&)>& work,
+                    size_t threads) {
   if (tasks.empty()) return;
   std::atomic<size_t> next{0};
   auto worker = [&] {
@@ -42,17 +49,18 @@ void runRasterTasks(const std::vector<RasterTask>& tasks, const std::function<vo
   };
   // A few threads: the pictures of one frame are not many, and the machine
   // is shared with whatever else runs.
-  const size_t helpers = std::min<size_t>({tasks.size() - 1, 7, std::max(1u, std::thread::hardware_concurrency()) - 1});
-  std::vector<std::thread> threads;
+  const size_t helpers = std::min<size_t>(
+      {tasks.size() - 1, std::max<size_t>(threads, 1) - 1, std::max(1u, std::thread::hardware_concurrency()) - 1});
+  std::vector<std::thread> started;
   struct JoinAll {
     std::vector<std::thread>& threads;
     ~JoinAll() {
       for (std::thread& t : threads) t.join();
     }
-  } joinAll{threads};
-  threads.reserve(helpers);
+  } joinAll{started};
+  started.reserve(helpers);
   try {
-    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(worker);
+    for (size_t i = 0; i < helpers; ++i) started.emplace_back(worker);
   } catch (const std::system_error&) {
     // No more threads to be had (none at all in the browser): fewer hands.
   }

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/media/picture_ops.h"
 #include "platform/render/sprite.h"
 
 namespace plat {
+
+Picture Renderer::readHalf(PixelRect r) { return boxDownsample2x(read(r)); }
 
 PixelRect Renderer::screenArea() const {
   const int w = width(), h = height();

@@ -13,6 +13,8 @@
 
 namespace plat {
 
+class PixelCache;
+
 class Sprite;
 
 // Design resolution: portrait 9:16.
@@ -84,9 +86,15 @@ class Renderer {
   }
   // The pixels drawn so far inside the rectangle, as 24-bit RGB.
   virtual Picture read(PixelRect r) = 0;
+  // The same with each 2x2 block of pixels averaged into one (a picture
+  // drawn at twice its size, anti-aliased), without the full-size copy.
+  virtual Picture readHalf(PixelRect r);
   // Shows the frame (windows only). `changed` are the parts drawn since the
   // last one shown; a window that redraws everything shows everything.
   virtual void present(const std::vector<PixelRect>& changed) { (void)changed; }
+  // Pixels it keeps of sprites (textures, copies), answering to the frame's
+  // pixel budget; null when it keeps none.
+  virtual PixelCache* pixelCache() { return nullptr; }
 
  private:
   bool sizesSettle_ = true;

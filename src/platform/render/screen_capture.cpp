@@ -35,6 +35,11 @@ void ScreenCapture::captureDrawnAt(Camera& camera, int width, int height, Comple
   requests_.push_back({&camera, width, height, true, std::move(done), engine().frameCount()});
 }
 
+void ScreenCapture::prepare(Camera& camera, int width, int height) {
+  if (width < 0 || height < 0) throw std::invalid_argument("a capture size cannot be negative");
+  engine().service<Graphics>().prepareCapture(camera, width, height);
+}
+
 void ScreenCapture::update() {
   const uint64_t now = engine().frameCount();
   // Taken out first: a completion may ask for the next capture.

@@ -30,6 +30,10 @@ class ScreenCapture : public Component {
   // The same, but the camera drawn at width x height instead of scaled from
   // the screen's size: a picture as sharp at that size on any window.
   void captureDrawnAt(Camera& camera, int width, int height, Completion done);
+  // A capture of the camera will be asked for soon (drawn at width x height
+  // as by captureDrawnAt, or 0 x 0 as by capture): the pictures it would
+  // draw as the scene is now are rasterised meanwhile, off the frames.
+  void prepare(Camera& camera, int width = 0, int height = 0);
   size_t pendingCount() const { return requests_.size(); }
 
  protected:

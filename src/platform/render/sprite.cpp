@@ -103,6 +103,27 @@ std::shared_ptr<Sprite> Sprites::get(const std::string& path) {
   return sprite;
 }
 
+int64_t Sprites::keptBytes() const {
+  int64_t bytes = 0;
+  for (const auto& [path, s] : cache_) bytes += s->keptBytes();
+  return bytes;
+}
+
+std::optional<uint64_t> Sprites::oldestUse() const {
+  std::optional<uint64_t> oldest;
+  for (const auto& [path, s] : cache_)
+    if (const std::optional<uint64_t> used = s->oldestUse(); used && (!oldest || *used < *oldest)) oldest = used;
+  return oldest;
+}
+
+void Sprites::dropOldest() {
+  Sprite* oldest = nullptr;
+  uint64_t when = 0;
+  for (const auto& [path, s] : cache_)
+    if (const std::optional<uint64_t> used = s->oldestUse(); used && (!oldest || *used < when)) oldest = s.get(), when = *used;
+  if (oldest) oldest->dropOldest();
+}
+
 void Codec<std::shared_ptr<Sprite>>::decode(const Value& v, std::shared_ptr<Sprite>& out, LoadContext& ctx) {
   if (v.kind == Value::Kind::Null) {
     out = nullptr;

@@ -1,6 +1,7 @@
 // The sizes a sprite is drawn at and those it may be made at.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/media/picture_size.h"
 #include "platform/render/sprite.h"
@@ -20,6 +21,11 @@ PixelSize Sprite::drawSize(PixelSize wanted, PixelSize base, bool settle, uint64
     asked->frame = frame;
   }
   if (asked->frames >= kFramesToSettle || made_.empty() || has(wanted)) return wanted;
+  // Pixels a size or two off serve while the size still changes, scaled as
+  // they are drawn: a slot easing to rest is not made again at every size it
+  // passes; once it holds it gets pixels of its own, as a screenshot has.
+  for (const Made& m : made_)
+    if (std::abs(m.size.w - wanted.w) <= kSnapPixels && std::abs(m.size.h - wanted.h) <= kSnapPixels) return m.size;
   // Still changing: shrunk pixels look right, so those made already, or
   // those at the screen's scale, serve while they are large enough; beyond
   // all of them the largest are stretched until the size holds.

@@ -7,13 +7,16 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "game_fixture.h"
 #include "platform/base/log.h"
 #include "platform/core/object.h"
+#include "platform/media/picture_ops.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphics.h"
 #include "platform/render/screen_capture.h"
+#include "platform/render/sprite.h"
 #include "platform/services/photo_album.h"
 #include "render_fixture.h"
 
@@ -286,3 +289,47 @@ TEST_F(PhotoFiles, AFolderThatCannotBeWrittenGivesOneErrorLineAndNoFile) {
 }
 
 }  // namespace
+
+TEST_F(CaptureKit, APreparedCaptureWaitsForNoRasterisingAndTakesTheSamePicture) {
+  std::optional<plat::Picture> pictures[2];
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+    load(kScene);
+    frame();  // the screen's sizes made: the capture's are new
+    got.reset();
+    plat::Graphics& graphics = engine.service<plat::Graphics>();
+    if (prepared) {
+      plat::ScreenCapture::inScene(engine).prepare(camera());
+      runFrames(engine, 1);  // started by the next frame
+      // Frames go on while the pictures are made off them.
+      EXPECT_TRUE(runUntil(engine, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return graphics.captureReady();
+      }, 20.0));
+    }
+    const uint64_t before = plat::Sprite::rasterCounts().waited;
+    ask();
+    runFrames(engine, 1);
+    ASSERT_TRUE(got);
+    const uint64_t waited = plat::Sprite::rasterCounts().waited - before;
+    if (prepared) EXPECT_EQ(waited, 0u) << "the capture's frame rasterised";
+    else EXPECT_EQ(waited, 2u) << "both sprites at the capture's size";
+    pictures[prepared] = got;
+  }
+  EXPECT_TRUE(pictures[0]->rgb == pictures[1]->rgb) << "the prepared pictures drew another photo";
+}
+
+TEST_F(CaptureKit, AHalvedReadIsTheFullReadBoxFiltered) {
+  // Edges blend at odd places: a turned square over the body.
+  load(kScene + "[node name=\"Turned\"]\nrotation = (0, 0, 33)\nposition = (0.3, 0.2, 0)\n"
+                "[component type=\"SpriteRenderer\"]\nsprite = res(\"green.svg\")\ncolor = \"#ffffff80\"\n");
+  plat::Graphics& graphics = engine.service<plat::Graphics>();
+  graphics.drawFrame(true);
+  plat::Renderer& screen = graphics.screen();
+  for (const plat::PixelRect r : {screen.screenArea(), plat::PixelRect{100, 300, 240, 180}}) {
+    const plat::Picture half = screen.readHalf(r), full = plat::boxDownsample2x(screen.read(r));
+    ASSERT_EQ(half.width, r.w / 2);
+    ASSERT_EQ(half.height, r.h / 2);
+    EXPECT_TRUE(half.rgb == full.rgb) << r.x << "," << r.y;
+  }
+}

@@ -213,6 +213,7 @@ TEST(Options, AValueAfterAnEqualsSignIsTakenLikeTheNextArgument) {
        {"--scene", "2.0.Gameplay", "--data-dir", "/tmp/x", "--log", "l.txt"}},
       {{"--script=a=b.txt", "--ad-network=n.json"}, {"--script", "a=b.txt", "--ad-network", "n.json"}},
       {{"--record=s.txt"}, {"--record", "s.txt"}},
+      {{"--frame-log=f.txt", "--real-time"}, {"--frame-log", "f.txt", "--real-time"}},
       // The value may itself start with a dash.
       {{"--scene=--odd", "--headless"}, {"--scene", "--odd", "--headless"}},
   };

@@ -5,15 +5,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/media/sdl/sdl_raster.h"
 #include "platform/render/sprite.h"
+#include "platform/render/svg_bands.h"
 #include "render_fixture.h"
 
 using plat::PixelSize;
@@ -138,6 +141,129 @@ TEST_F(SpriteRaster, ThePixelsAreTheRasterisersConvertedExactly) {
     wrong += std::memcmp(r->row(y), static_cast<const uint8_t*>(expected->pixels) + static_cast<ptrdiff_t>(y) * expected->pitch,
                          45 * 4) != 0;
   EXPECT_EQ(wrong, 0) << "rows unlike SDL's conversion";
+}
+
+
+// A band's size as the rasteriser makes it, and the bands of the picture.
+PixelSize bandAsMade(const std::string& svg, float w, float h, PixelSize size, plat::RowBand band) {
+  const std::string text = plat::bandText(svg, w, h, size.h, band);
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+  plat::sdl::SurfacePtr made(IMG_LoadSizedSVG_RW(rw, size.w, band.rows));
+  SDL_RWclose(rw);
+  return made ? PixelSize{made->w, made->h} : PixelSize{};
+}
+
+// Stripes of solid colour across a picture of w x h design pixels, 40 rows
+// each, so that every row's colour is known.
+std::string stripes(int w, int h) {
+  const std::string ws = std::to_string(w), hs = std::to_string(h);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs +
+                    "\" viewBox=\"0 0 " + ws + " " + hs + "\">";
+  const char* colours[] = {"#ff0000", "#00ff00", "#0000ff", "#ffff00"};
+  for (int i = 0; i * 40 < h; ++i)
+    svg += "<rect x=\"0\" y=\"" + std::to_string(i * 40) + "\" width=\"" + ws + "\" height=\"40\" fill=\"" +
+           colours[i % 4] + "\"/>";
+  return svg + "</svg>";
+}
+
+TEST_F(SpriteRaster, BandsThatComeOutAPixelOffAreKeptAndStretchedPicturesAreMadeWhole) {
+  // The rasteriser rounds the scale that keeps a picture's aspect: at these
+  // sizes of 201 x 1603 stripes it makes bands a row or a column larger
+  // than asked; drawn at 760 x 1603 it keeps the aspect and makes every
+  // band far narrower.
+  const std::string svg = stripes(201, 1603);
+  struct Case {
+    const char* name;
+    PixelSize size;
+    bool (*provokes)(PixelSize asked, PixelSize made);  // what the rasteriser makes of some band
+    bool inBands;
+  };
+  const Case cases[] = {
+      {"a row over", {204, 1626}, [](PixelSize a, PixelSize m) { return m.w == a.w && m.h == a.h + 1; }, true},
+      {"a column over", {208, 1659}, [](PixelSize a, PixelSize m) { return m.w == a.w + 1 && m.h == a.h; }, true},
+      {"stretched", {760, 1603}, [](PixelSize a, PixelSize m) { return m.w < a.w - 100; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<plat::RowBand> bands = plat::rowBands(c.size);
+    ASSERT_GT(bands.size(), 1u);
+    bool provoked = false;
+    for (const plat::RowBand& b : bands) provoked |= c.provokes({c.size.w, b.rows}, bandAsMade(svg, 201, 1603, c.size, b));
+    ASSERT_TRUE(provoked) << "the rasteriser no longer rounds so at this size: the case shows nothing";
+    for (const bool ahead : {false, true}) {
+      SCOPED_TRACE(ahead ? "made ahead on threads" : "made by raster()");
+      auto sprite = Sprite::fromSvgText(svg, c.name);
+      const Sprite::RasterCounts before = Sprite::rasterCounts();
+      if (ahead) Sprite::rasteriseAhead({{sprite.get(), c.size}});
+      const plat::Raster* r = sprite->raster(c.size);
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(Sprite::rasterCounts().waited - before.waited, 1u) << "rasterised again";
+      EXPECT_EQ(r->bands.size() > 1, c.inBands);
+      ASSERT_EQ(r->height(), c.size.h);
+      // A stretched picture keeps its aspect and is drawn stretched.
+      if (c.inBands) ASSERT_EQ(r->width(), c.size.w);
+      const double rowsPerStripe = 40.0 * c.size.h / 1603;
+      const uint32_t argb[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0xffffff00u};
+      int wrong = 0;
+      for (int y = 0; y < r->height(); ++y) {
+        const double at = y / rowsPerStripe, within = at - std::floor(at);
+        if (within < 0.1 || within > 0.9 || y >= r->height() - 2) continue;  // a stripe's edge may blend
+        for (const int x : {0, r->width() / 2}) {
+          uint32_t px;
+          std::memcpy(&px, r->row(y) + static_cast<ptrdiff_t>(x) * 4, 4);
+          wrong += px != argb[static_cast<int>(at) % 4];
+        }
+        // The last column may be the picture's edge, partly covered, but not empty.
+        uint32_t last;
+        std::memcpy(&last, r->row(y) + static_cast<ptrdiff_t>(r->width() - 1) * 4, 4);
+        wrong += (last >> 24) < 0x80;
+      }
+      EXPECT_EQ(wrong, 0) << "rows out of place, or columns left unfilled";
+    }
+  }
+}
+
+// A band of w x h whose pixel (x, y) is x + 1000 * y.
+plat::Raster::Band numbered(int w, int h) {
+  plat::sdl::SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] =
+          static_cast<uint32_t>(x + 1000 * y);
+  return {nullptr, std::move(s)};
+}
+
+TEST_F(SpriteRaster, ABandAPixelOffIsCutOrPaddedToItsSizeAndOneFurtherOffRefused) {
+  struct Case {
+    const char* name;
+    PixelSize made, wanted;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"a row over", {40, 63}, {40, 62}, true},   {"a row under", {40, 61}, {40, 62}, true},
+      {"a column over", {41, 62}, {40, 62}, true}, {"a column under", {39, 62}, {40, 62}, true},
+      {"both under", {39, 61}, {40, 62}, true},    {"as asked", {40, 62}, {40, 62}, true},
+      {"two rows over", {40, 64}, {40, 62}, false}, {"two columns under", {38, 62}, {40, 62}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Raster::Band band = numbered(c.made.w, c.made.h);
+    const void* pixels = band.surface->pixels;
+    std::optional<plat::Raster::Band> fitted = plat::bandOfSize(std::move(band), c.wanted.w, c.wanted.h);
+    ASSERT_EQ(fitted.has_value(), c.fits);
+    if (!fitted) continue;
+    SDL_Surface* s = fitted->surface.get();
+    ASSERT_EQ(s->w, c.wanted.w);
+    ASSERT_EQ(s->h, c.wanted.h);
+    if (c.made.w >= c.wanted.w && c.made.h >= c.wanted.h) EXPECT_EQ(s->pixels, pixels) << "cut where they lie";
+    // Every pixel the rasteriser made, the missing row and column repeating the last.
+    int wrong = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        wrong += reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] !=
+                 static_cast<uint32_t>(std::min(x, c.made.w - 1) + 1000 * std::min(y, c.made.h - 1));
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 }  // namespace

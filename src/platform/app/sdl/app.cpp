@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/app/frame_log.h"
 #include "platform/app/frame_turn.h"
 #include "platform/app/game_root.h"
 #include "platform/app/sdl/window.h"
@@ -15,6 +16,7 @@
 #include "platform/app/sdl/window_events.h"
 #include "platform/app/window_place.h"
 #include "platform/base/log.h"
+#include "platform/base/memory.h"
 #include "platform/base/read_file.h"
 #include "platform/base/save_file.h"
 #include "platform/play/monkey.h"
@@ -80,7 +82,7 @@ bool waitUntil(Uint64 due, Engine& engine, WindowRenderer& window, Recorder* rec
 // game time of each input is the same there; the loop keeps real time as
 // long as frames take less than a step.
 int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Recorder* recorder,
-                SingleInstance* instance) {
+                SingleInstance* instance, FrameLog& frameLog) {
   Graphics& g = engine.service<Graphics>();
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -100,9 +102,11 @@ int runWindowed(Engine& engine, WindowRenderer& window, const AppOptions& o, Rec
     double dt = static_cast<double>(now - last) / ticks;
     if (dt > 0.1 || recorder) dt = o.step;
     last = now;
+    frameLog.begin();
     runFrame(engine, dt, recorder);
     // A frame count measures drawing: every frame is drawn then.
     const bool shown = o.frames > 0 ? (g.drawFrame(), g.present(), true) : showChanges(g);
+    frameLog.end(engine.time());
     if (shown && o.frames > 0 && ++presented >= o.frames) break;
     // A present that waits for the display paces the loop; else it waits
     // for the next frame's time itself, unchanged frames included, and a
@@ -128,15 +132,15 @@ void removeLeftoverSaves(const EngineConfig& config) {
 
 // Headless on the fixed clock; with a frame count every frame is drawn off
 // screen, so its cost can be measured.
-int runHeadless(Engine& engine, const AppOptions& o, Recorder* recorder) {
+int runHeadless(Engine& engine, const AppOptions& o, Recorder* recorder, FrameLog& frameLog) {
   const double end = o.seconds;
   long drawn = 0;
   while (!engine.quitRequested() && (end < 0 || engine.time() + o.step / 2 < end)) {
+    frameLog.begin();
     runFrame(engine, o.step, recorder);
-    if (o.frames > 0) {
-      engine.service<Graphics>().drawFrame();
-      if (++drawn >= o.frames) break;
-    }
+    if (o.frames > 0) engine.service<Graphics>().drawFrame();
+    frameLog.end(engine.time());
+    if (o.frames > 0 && ++drawn >= o.frames) break;
   }
   return 0;
 }
@@ -263,37 +267,50 @@ int play(const AppOptions& o) {
     noteReplay(*recording, o, engine.config().seed);
   }
   Recorder* recorder = recording ? &*recording : nullptr;
+  FrameLog frameLog;
+  if (!o.frameLog.empty()) frameLog.open(o.frameLog);
 
   if (win) {
     int code = 0;
     if (!o.script.empty()) {
       Graphics& g = engine.service<Graphics>();
+      const Uint64 start = SDL_GetPerformanceCounter();
+      const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
       const FrameRunner frame = [&] {
         yieldFrame();
         if (!pumpEvents(engine, *win, false, recorder)) return false;
+        frameLog.begin();
         runFrame(engine, o.step, recorder);
         showChanges(g);
+        frameLog.end(engine.time());
+        // Work off the frame (a capture's pictures made ahead) gets the time a player's frames leave it.
+        if (o.realTime)
+          for (const auto due = start + static_cast<Uint64>(engine.time() * ticks); SDL_GetPerformanceCounter() < due;)
+            SDL_Delay(1);
         return !engine.quitRequested();
       };
       code = playScript(engine, script, o.script, o.step, frame, pushWindowKey, recorder);
     } else {
-      code = runWindowed(engine, *win, o, recorder, instance ? &*instance : nullptr);
+      code = runWindowed(engine, *win, o, recorder, instance ? &*instance : nullptr, frameLog);
     }
     saveWindowPlace(placeFile, win->place());
     return code;
   }
   if (!o.script.empty()) {
     const FrameRunner frame = [&] {
+      frameLog.begin();
       runFrame(engine, o.step, recorder);
+      frameLog.end(engine.time());
       return !engine.quitRequested();
     };
     return playScript(engine, script, o.script, o.step, frame, {}, recorder);
   }
-  return runHeadless(engine, o, recorder);
+  return runHeadless(engine, o, recorder, frameLog);
 }
 }  // namespace
 
 int runApp(const AppOptions& o) {
+  boundAllocator();
   const int code = play(o);
   // After the engine and every SDL object it held are gone.
   SDL_Quit();

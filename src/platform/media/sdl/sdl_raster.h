@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ struct Raster {
     return nullptr;
   }
 };
+
+// A band of ARGB8888 pixels a pixel larger or smaller than w x h either way
+// (the rasteriser rounds the scale that keeps a picture's aspect) made that
+// size: cut where it lies, or copied with its last row and column
+// repeated. Further off, nullopt. Made by the sprite rasteriser.
+std::optional<Raster::Band> bandOfSize(Raster::Band band, int w, int h);
 
 // Pixels in the raster format, converted; null when SDL cannot.
 inline sdl::SurfacePtr toArgb(SDL_Surface* s) {

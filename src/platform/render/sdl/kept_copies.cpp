@@ -42,6 +42,7 @@ bool SdlRenderer::drawCopy(SDL_Texture* tex, const CopyKey& key, const SDL_FRect
     return false;
   }
   Copy& copy = *found->second;
+  copy.used = pixelClock();
   copies_.splice(copies_.begin(), copies_, found->second);
   if (copy.refused) return false;
   if (!copy.texture) {

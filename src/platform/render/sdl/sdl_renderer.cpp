@@ -24,7 +24,10 @@ const Raster* SdlRenderer::pixelsOf(Sprite& sprite, PixelSize size) {
 
 SDL_Texture* SdlRenderer::texture(Sprite& sprite, const Raster& pixels) {
   Entry& e = textures_[sprite.id()];
+  e.used = pixelClock();
   if (!e.texture || e.version != sprite.rasterVersion()) {
+    textureBytes_ -= e.bytes;
+    e.bytes = 0;
     // Band by band into one texture.
     e.texture.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                       pixels.width(), pixels.height()));
@@ -36,6 +39,8 @@ SDL_Texture* SdlRenderer::texture(Sprite& sprite, const Raster& pixels) {
       top += b.surface->h;
     }
     if (!e.texture) return nullptr;
+    e.bytes = static_cast<size_t>(pixels.width()) * static_cast<size_t>(pixels.height()) * 4;
+    textureBytes_ += e.bytes;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(e.texture.get(), SDL_ScaleModeLinear);
     // Copies of the old pixels are of no use any more.
@@ -51,6 +56,7 @@ void SdlRenderer::begin(Color background) {
   std::erase_if(textures_, [this](const auto& kv) {
     if (!kv.second.sprite.expired()) return false;
     dropCopies(kv.first);
+    textureBytes_ -= kv.second.bytes;
     return true;
   });
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_NONE);
@@ -240,6 +246,69 @@ Picture SdlRenderer::read(PixelRect r) {
   if (SDL_RenderReadPixels(renderer_.get(), &rect, SDL_PIXELFORMAT_RGB24, p.rgb.data(), r.w * 3) != 0)
     throw std::runtime_error(std::string("cannot read the frame back: ") + SDL_GetError());
   return p;
+}
+
+Picture SdlRenderer::readHalf(PixelRect r) {
+  SDL_Surface* s = drawnInto();
+  const PixelRect all{0, 0, s ? s->w : 0, s ? s->h : 0};
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s) || r.x < 0 || r.y < 0 ||
+      r.x + r.w > all.w || r.y + r.h > all.h)
+    return Renderer::readHalf(r);
+  // Straight from the drawn pixels, rounded as boxDownsample2x rounds.
+  Picture out;
+  out.width = r.w / 2;
+  out.height = r.h / 2;
+  out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+  for (int y = 0; y < out.height; ++y) {
+    const auto* r0 = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                       static_cast<ptrdiff_t>(r.y + 2 * y) * s->pitch) + r.x;
+    const auto* r1 = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(r0) + s->pitch);
+    uint8_t* o = out.rgb.data() + static_cast<size_t>(y) * out.width * 3;
+    for (int x = 0; x < out.width; ++x) {
+      const uint32_t a = r0[2 * x], b = r0[2 * x + 1], c = r1[2 * x], d = r1[2 * x + 1];
+      for (int shift = 16, i = 0; i < 3; shift -= 8, ++i)
+        o[x * 3 + i] = static_cast<uint8_t>(((a >> shift & 0xffu) + (b >> shift & 0xffu) + (c >> shift & 0xffu) +
+                                             (d >> shift & 0xffu) + 2) / 4);
+    }
+  }
+  return out;
+}
+
+int64_t SdlRenderer::keptBytes() const { return static_cast<int64_t>(textureBytes_ + copyBytes_); }
+
+std::optional<uint64_t> SdlRenderer::oldestUse() const {
+  std::optional<uint64_t> oldest;
+  for (const auto& [id, e] : textures_)
+    if (e.texture && (!oldest || e.used < *oldest)) oldest = e.used;
+  // Copies are used in order: the last one is the oldest.
+  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
+    if (it->texture) {
+      if (!oldest || it->used < *oldest) oldest = it->used;
+      break;
+    }
+  return oldest;
+}
+
+void SdlRenderer::dropOldest() {
+  const std::optional<uint64_t> oldest = oldestUse();
+  if (!oldest) return;
+  for (auto it = copies_.rbegin(); it != copies_.rend(); ++it)
+    if (it->texture) {
+      if (it->used != *oldest) break;
+      copyBytes_ -= it->bytes;
+      copyIndex_.erase(it->key);
+      copies_.erase(std::next(it).base());
+      return;
+    }
+  for (auto& [id, e] : textures_)
+    if (e.texture && e.used == *oldest) {
+      // Copies made from it stay good: made again, it holds the same pixels.
+      e.texture.reset();
+      textureBytes_ -= e.bytes;
+      e.bytes = 0;
+      e.version = 0;
+      return;
+    }
 }
 
 }  // namespace plat

@@ -6,13 +6,14 @@
 #include <unordered_map>
 
 #include "platform/base/sdl/sdl_handles.h"
+#include "platform/render/pixel_budget.h"
 #include "platform/render/renderer.h"
 
 namespace plat {
 
 struct Raster;
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, public PixelCache {
  public:
   void begin(Color background) override;
   void clip(std::optional<PixelRect> r) override;
@@ -21,6 +22,7 @@ class SdlRenderer : public Renderer {
   void trianglesAt(Sprite* sprite, PixelSize size, const std::vector<Vertex>& vertices,
                    const std::vector<int>& indices) override;
   Picture read(PixelRect r) override;
+  Picture readHalf(PixelRect r) override;
 
   // A software backend scales and turns a texture anew on every draw; it
   // keeps the scaled and turned copies instead and blits them unscaled. On
@@ -44,6 +46,11 @@ class SdlRenderer : public Renderer {
   // Textures held, one per sprite drawn other than by blitting its raster.
   size_t textureCount() const { return textures_.size(); }
 
+  PixelCache* pixelCache() override { return this; }
+  int64_t keptBytes() const override;
+  std::optional<uint64_t> oldestUse() const override;
+  void dropOldest() override;
+
  protected:
   // Textures go before the renderer they belong to.
   void releaseTextures() {
@@ -51,6 +58,7 @@ class SdlRenderer : public Renderer {
     copies_.clear();
     copyBytes_ = 0;
     textures_.clear();
+    textureBytes_ = 0;
   }
   SDL_Renderer* sdl() const { return renderer_.get(); }
   // The pixels SDL's software backend draws into without a target texture,
@@ -65,6 +73,8 @@ class SdlRenderer : public Renderer {
     std::weak_ptr<Sprite> sprite;
     uint64_t version = 0;
     sdl::TexturePtr texture;
+    size_t bytes = 0;
+    uint64_t used = 0;  // pixelClock() when last drawn
   };
   // What SDL_RenderCopyExF makes of a texture apart from where it puts it
   // and how it tints it. Floats by their bits: the halves of the size are
@@ -90,6 +100,7 @@ class SdlRenderer : public Renderer {
     SDL_Point origin{};       // where the copy's corner lies from SDL's whole-pixel destination corner
     int w = 0, h = 0;
     size_t bytes = 0;
+    uint64_t used = 0;
     bool refused = false;  // too large, or SDL would not draw it: drawn as it comes
   };
 
@@ -110,6 +121,7 @@ class SdlRenderer : public Renderer {
   void trimCopies();
 
   std::unordered_map<uint64_t, Entry> textures_;
+  size_t textureBytes_ = 0;
   std::list<Copy> copies_;  // the most recently used first
   std::unordered_map<CopyKey, std::list<Copy>::iterator, CopyKeyHash> copyIndex_;
   size_t copyBytes_ = 0, maxCopyBytes_ = size_t{64} << 20, maxCopyKeys_ = 2048;

@@ -44,7 +44,7 @@ std::shared_ptr<Sprite> Sprite::fromRaster(std::unique_ptr<Raster> pixels, int w
   s->label_ = std::move(label);
   s->width_ = static_cast<float>(width) / pixelScale;
   s->height_ = static_cast<float>(height) / pixelScale;
-  s->made_.push_back({{width, height}, std::move(pixels), newRasterVersion()});
+  s->made_.push_back({{width, height}, std::move(pixels), newRasterVersion(), pixelClock()});
   return s;
 }
 
