@@ -30,9 +30,14 @@ constexpr int kShuffleMax = 9998;
 
 void MinimumDemo::onEnable() {
   shadow->setActive(true);
-  // The picture is taken when the shadow goes: its pictures are made meanwhile.
+  // The picture is taken when the shadow goes: its pictures are made
+  // meanwhile, the photo's own backdrop among them (shown only while they
+  // are listed, in this update: no frame draws it).
   const auto [w, h] = photoSize();
+  if (w > 0 && h > 0)
+    for (auto& obj : PhotoOnlyObjs) obj->setActive(true);
   plat::ScreenCapture::inScene(engine()).prepare(*m_Camera, w, h);
+  for (auto& obj : PhotoOnlyObjs) obj->setActive(false);
   startRoutine("co_ScreenShot");
   startRoutine("UpdateScore");
 }

@@ -2,6 +2,9 @@
 
 #include <malloc.h>
 
+#include <mutex>
+#include <thread>
+
 namespace plat {
 
 namespace {
@@ -19,6 +22,14 @@ void boundAllocator() {
 #endif
 }
 
-void returnFreedMemory() { malloc_trim(0); }
+void returnFreedMemory() {
+  // Going through the arenas takes milliseconds after a large free: on a
+  // thread of its own, not in the frame. One at a time.
+  static std::mutex lock;
+  static std::jthread trimming;
+  const std::lock_guard<std::mutex> held(lock);
+  if (trimming.joinable()) trimming.join();
+  trimming = std::jthread([] { malloc_trim(0); });
+}
 
 }  // namespace plat

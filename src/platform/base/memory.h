@@ -9,8 +9,8 @@ namespace plat {
 // Large blocks straight from the system and back to it when freed, and few
 // arenas. Call once, before threads start.
 void boundAllocator();
-// Gives back what the arenas hold free: after a burst of large frees (a
-// capture's pictures, a scene's).
+// Gives back what the arenas hold free, on a thread of its own: after a
+// burst of large frees (a capture's pictures, a scene's).
 void returnFreedMemory();
 
 }  // namespace plat
