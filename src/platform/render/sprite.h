@@ -68,7 +68,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   // kMostSizes sizes: a 135-pixel slot drawn at five sizes fits.
   static constexpr int64_t kSmallSizesPixels = 64 * 1024;
   static constexpr size_t kMostSizes = 6;
-  // A settling size this close to one made (in either side) draws those pixels.
+  // A size still changing this close to one made (in either side) draws
+  // those pixels.
   static constexpr int kSnapPixels = 2;
   // The pixel size to draw the whole sprite at when a quad shows it at
   // `wanted`. A vector sprite takes `wanted` once it is asked for in

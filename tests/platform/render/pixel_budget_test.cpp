@@ -114,28 +114,29 @@ TEST_F(SpriteSizes, ASmallSpriteKeepsTheFewSizesItIsDrawnAtAndALargeOneTwo) {
   }
 }
 
-TEST_F(SpriteSizes, ASettlingSizeAPixelOrTwoFromOneMadeIsDrawnFromIt) {
+TEST_F(SpriteSizes, AChangingSizeAPixelOrTwoFromOneMadeIsDrawnFromItUntilItHolds) {
   struct Case {
     const char* name;
     PixelSize wanted;
     bool settle;
-    PixelSize drawn;
+    PixelSize whileChanging;
   };
   const PixelSize made{100, 100};
   const Case cases[] = {
       {"two pixels larger", {102, 102}, true, made},
       {"a pixel smaller one way", {100, 99}, true, made},
-      {"three pixels off", {103, 100}, true, {103, 100}},
+      {"three pixels off", {103, 100}, true, {103, 100}},  // not snapped: `base`, here the size asked
       {"exact sizes asked for", {101, 101}, false, {101, 101}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto s = sprite(100);
     ASSERT_NE(s->raster(made), nullptr);
+    EXPECT_EQ(s->drawSize(c.wanted, c.wanted, c.settle), c.whileChanging);
+    // Held, it gets its own pixels: the window shows what a screenshot does.
     PixelSize drawn{};
-    // Held long enough to have pixels of its own.
-    for (int i = 0; i < Sprite::kFramesToSettle + 1; ++i) drawn = s->drawSize(c.wanted, c.wanted, c.settle);
-    EXPECT_EQ(drawn, c.drawn);
+    for (int i = 1; i < Sprite::kFramesToSettle; ++i) drawn = s->drawSize(c.wanted, c.wanted, c.settle);
+    EXPECT_EQ(drawn, c.wanted);
   }
 }
 
