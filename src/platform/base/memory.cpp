@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace plat {
@@ -29,7 +30,13 @@ void returnFreedMemory() {
   static std::jthread trimming;
   const std::lock_guard<std::mutex> held(lock);
   if (trimming.joinable()) trimming.join();
-  trimming = std::jthread([] { malloc_trim(0); });
+#if defined(__GLIBC__)
+  try {
+    trimming = std::jthread([] { malloc_trim(0); });
+  } catch (const std::system_error&) {
+    malloc_trim(0);  // no thread to be had
+  }
+#endif
 }
 
 }  // namespace plat
