@@ -132,10 +132,10 @@ TEST_F(SpriteSizes, AChangingSizeAPixelOrTwoFromOneMadeIsDrawnFromItUntilItHolds
     SCOPED_TRACE(c.name);
     auto s = sprite(100);
     ASSERT_NE(s->raster(made), nullptr);
-    EXPECT_EQ(s->drawSize(c.wanted, c.wanted, c.settle), c.whileChanging);
+    EXPECT_EQ(s->drawSize(c.wanted, c.wanted, c.settle, 1), c.whileChanging);
     // Held, it gets its own pixels: the window shows what a screenshot does.
     PixelSize drawn{};
-    for (int i = 1; i < Sprite::kFramesToSettle; ++i) drawn = s->drawSize(c.wanted, c.wanted, c.settle);
+    for (int i = 1; i < Sprite::kFramesToSettle; ++i) drawn = s->drawSize(c.wanted, c.wanted, c.settle, 1 + i);
     EXPECT_EQ(drawn, c.wanted);
   }
 }
