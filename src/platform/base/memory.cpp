@@ -4,7 +4,8 @@
 
 #include <mutex>
 #include <system_error>
-#include <thread>
+
+#include "platform/base/joining_thread.h"
 
 namespace plat {
 
@@ -27,12 +28,12 @@ void returnFreedMemory() {
   // Going through the arenas takes milliseconds after a large free: on a
   // thread of its own, not in the frame. One at a time.
   static std::mutex lock;
-  static std::jthread trimming;
+  static JoiningThread trimming;
   const std::lock_guard<std::mutex> held(lock);
   if (trimming.joinable()) trimming.join();
 #if defined(__GLIBC__)
   try {
-    trimming = std::jthread([] { malloc_trim(0); });
+    trimming = JoiningThread([] { malloc_trim(0); });
   } catch (const std::system_error&) {
     malloc_trim(0);  // no thread to be had
   }

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/base/joining_thread.h"
 #include "platform/core/engine.h"
 #include "platform/core/value_codec.h"
 #include "platform/media/image_codec.h"
@@ -212,7 +212,7 @@ class Sprite::Making {
   std::vector<std::unique_ptr<Raster>> made_;
   std::vector<std::string> why_;
   std::atomic<bool> done_{false};
-  std::jthread worker_;
+  JoiningThread worker_;
 };
 
 // Sprites by path under the assets folder, each loaded once; their pixels

@@ -262,7 +262,7 @@ std::unique_ptr<Sprite::Making> Sprite::startMaking(const std::vector<Wanted>& w
   for (const Wanted& j : m->jobs_) m->sprites_.push_back(j.sprite->shared_from_this());
   m->why_.resize(m->jobs_.size());
   try {
-    m->worker_ = std::jthread([m = m.get()] {
+    m->worker_ = JoiningThread([m = m.get()] {
       m->made_ = makeRasters(m->jobs_, m->why_, kThreadsOffFrame);
       m->done_ = true;
     });
