@@ -171,12 +171,16 @@ void Graphics::prepareCapture(const Camera& camera, int width, int height) {
   DrawRecord record;
   recordCapture(camera, captureSize(camera, width, height), record);
   captureMaking_ = Sprite::startMaking(record.pictures());
+  // A thread of our own, not std::async: where no thread can be had (the
+  // browser) that must fail at once, and the browser's std::async hangs.
+  std::promise<std::unique_ptr<Renderer>> made;
+  captureTarget_ = made.get_future();
   try {
-    captureTarget_ = std::async(std::launch::async, [w = record.width(), h = record.height()]() -> std::unique_ptr<Renderer> {
+    captureTargetMaker_ = JoiningThread([made = std::move(made), w = record.width(), h = record.height()]() mutable {
       try {
-        return makeSurfaceRenderer(w, h);
+        made.set_value(makeSurfaceRenderer(w, h));
       } catch (const std::runtime_error&) {
-        return nullptr;  // the capture makes its own, and says why if it cannot
+        made.set_value(nullptr);  // the capture makes its own, and says why if it cannot
       }
     });
   } catch (const std::system_error&) {

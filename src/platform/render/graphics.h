@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/joining_thread.h"
 #include "platform/core/engine.h"
 #include "platform/media/image_codec.h"
 #include "platform/render/draw_record.h"
@@ -111,6 +112,7 @@ class Graphics : public Service {
   // The capture's target, made off the frame too: four screens of pixels
   // take a while to be handed over and cleared.
   std::future<std::unique_ptr<Renderer>> captureTarget_;
+  JoiningThread captureTargetMaker_;
 };
 
 }  // namespace plat
