@@ -2,9 +2,10 @@
 # Builds the browser version into build-web/: index.html, pomplet.js,
 # pomplet.wasm and pomplet.data (scenes, art, sounds, the font). The C
 # libraries come from Debian's source packages (scripts/web/build-libs.sh,
-# cached outside the tree). Needs `scripts/setup.sh web` first.
+# cached outside the tree). Installs what it needs through scripts/setup.sh.
 set -eu
 cd "$(dirname "$0")/.."
+./scripts/setup.sh web
 out=$(pwd)/build-web
 . scripts/web/emsdk-env.sh
 prefix=$(scripts/web/build-libs.sh)
