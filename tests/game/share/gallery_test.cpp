@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "share/Gallery.h"
 #include "share/ShareCard.h"
+#include "ui_taps.h"
 
 using namespace plat;
 
@@ -56,11 +57,9 @@ class GalleryTest : public ::testing::Test {
     return *o;
   }
   void tap(const std::string& path) {
-    const auto hit = engine->service<Ui>().locate(at(path), {0, 0});
-    ASSERT_TRUE(hit) << path;
-    const Vec2 centre = (hit->box.min + hit->box.max) * 0.5f;
-    const Vec3 c = hit->box.toCanvas.transformPoint({centre.x, centre.y, 0});
-    ASSERT_EQ(engine->service<Input>().pressAt({c.x, 1280 - c.y}), &at(path)) << path << " is covered";
+    const auto centre = testing_support::designCentre(*engine, at(path));
+    ASSERT_TRUE(centre) << path;
+    ASSERT_EQ(engine->service<Input>().pressAt(*centre), &at(path)) << path << " is covered";
     engine->frame(kStep);
   }
   std::string note(int slot) {

@@ -19,6 +19,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_controls.h"
 #include "shell/LoadingScene.h"
+#include "ui_taps.h"
 
 using namespace plat;
 
@@ -40,11 +41,9 @@ class ShellScenes : public ::testing::Test {
   }
   // A tap at the control's centre, as a player's finger would land.
   void tap(const std::string& path) {
-    const auto hit = engine->service<Ui>().locate(at(path), {0, 0});
-    ASSERT_TRUE(hit) << path;
-    const Vec2 centre = (hit->box.min + hit->box.max) * 0.5f;
-    const Vec3 c = hit->box.toCanvas.transformPoint({centre.x, centre.y, 0});
-    ASSERT_EQ(engine->service<Input>().pressAt({c.x, 1280 - c.y}), &at(path)) << path << " is covered";
+    const auto centre = testing_support::designCentre(*engine, at(path));
+    ASSERT_TRUE(centre) << path;
+    ASSERT_EQ(engine->service<Input>().pressAt(*centre), &at(path)) << path << " is covered";
   }
   bool shown(const std::string& path) { return at(path).activeInHierarchy(); }
   // The upright bounds, in canvas units, of the object's rectangle as it is
